@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ConnectionParams.h"
+#include "MapRules.h"
+#include "Param.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace r10::data {
+
+// Rows as an engine hands them over: column names, source types, values.
+struct ResultColumn
+{
+    QString name;
+    SourceColumnType type;
+    int size = 0;
+};
+struct ResultSet
+{
+    std::vector<ResultColumn> columns;
+    std::vector<std::vector<QVariant>> rows;
+    int rowsAffected = 0;
+};
+
+// What a database engine offers a connection. The statement text is the Oracle text as
+// written; an engine that is not Oracle translates it.
+class Engine
+{
+public:
+    virtual ~Engine() = default;
+    virtual void open(const ConnectionParams &params) = 0;   // throws DatabaseError
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual ResultSet execute(const QString &statement, const std::vector<Param> &params, bool wantRows) = 0;
+};
+
+// A database connection. The engine follows the Database parameter: "sqlite:<path>" is the
+// embedded engine; anything else is Oracle through Qt SQL (QOCI, or QODBC when the
+// R10_ORACLE_DRIVER setting says so).
+class Connection : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Connection(QObject *parent = nullptr);
+    ~Connection() override;
+
+    ConnectionParams &Params() { return m_params; }
+    const ConnectionParams &Params() const { return m_params; }
+    QString ConnectionName;
+    QString DriverID;
+    bool LoginPrompt = false;
+
+    std::vector<MapRule> &MapRules() { return m_mapRules; }
+
+    // Every new session runs BeforeConnect, opens, then AfterConnect. An exception from
+    // AfterConnect closes the session again and leaves Open.
+    std::function<void(Connection &)> BeforeConnect;
+    std::function<void(Connection &)> AfterConnect;
+
+    void Open();
+    void Close();
+    bool Connected() const;
+    void SetConnected(bool on) { on ? Open() : Close(); }
+
+    // Runs one statement; used by Query. Applies the map rules to the result's columns.
+    ResultSet Execute(const QString &statement, const std::vector<Param> &params, bool wantRows);
+    FieldType MapType(const SourceColumnType &t) const { return applyMapRules(m_mapRules, t); }
+
+private:
+    ConnectionParams m_params;
+    std::vector<MapRule> m_mapRules;
+    std::unique_ptr<Engine> m_engine;
+};
+
+} // namespace r10::data
