@@ -1,0 +1,184 @@
+#include "C_PesquisaGlobal7.h"
+
+#include "data/ClientDataSet.h"
+#include "data/Query.h"
+#include "lookup/LookupGridModel.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace r10::lookup {
+
+TF_PesquisaGlobal7::TF_PesquisaGlobal7(r10::data::Connection *connection, QWidget *parent)
+    : LookupDialogBase(connection, parent)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal7"));
+    SetClientSize(506, 360);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(54);
+    auto *cases = new QVBoxLayout;
+    cases->setSpacing(0);
+    cases->addWidget(RadioMaiuscula);
+    cases->addWidget(RadioMinuscula);
+    cases->addWidget(RadioIdentico);
+    auto *row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(ComboBox1);
+    row->addWidget(ComboBox2);
+    row->addWidget(Word_Search);
+    row->addLayout(cases);
+    row->addStretch(1);
+    for (QWidget *w : {static_cast<QWidget *>(ComboBox1), static_cast<QWidget *>(ComboBox2),
+                       static_cast<QWidget *>(Word_Search)})
+        w->setParent(Panel1);
+    for (QWidget *w : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
+        w->setParent(Panel1);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_model = new LookupGridModel(cdsMain, DBGrid1);
+    DBGrid1->setModel(m_model);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setTabKeyNavigation(true);
+    DBGrid1->setShowGrid(true);
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    QFont titleFont = DBGrid1->horizontalHeader()->font();
+    titleFont.setBold(true);
+    DBGrid1->horizontalHeader()->setFont(titleFont);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
+    DBGrid1->verticalHeader()->setFixedWidth(12);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    LinkCursor(DBGrid1, cdsMain);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(BuildToolStrip());
+    layout->addWidget(Panel1);
+    layout->addWidget(DBGrid1, 1);
+    setTabOrder(RadioIdentico, DBGrid1);
+
+    cdsMain->AfterOpen = [this](r10::data::DataSet &) { cdsMainAfterOpen(); };
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this] { Guarded([this] { DBGrid1DblClick(DBGrid1); }); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { Guarded([this, column] { DBGrid1TitleClick(column); }); });
+}
+
+QWidget *TF_PesquisaGlobal7::Grid() const
+{
+    return DBGrid1;
+}
+
+QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField_, int DefaultField, int DefaultOperator,
+                                  pgStyle Style, const QString &OrderField)
+{
+    cdsMain->Close();
+    query->SetSQL(singleChoiceStatement(SQL, OrderField));
+    cdsMain->Open();
+
+    if (Style == pgWordSearch) {
+        B_Localiza->show();
+        Panel1->show();
+        Pesquisar1->setEnabled(true);
+        ComboBox1->clear();
+        ComboBox1->addItems(cdsMain->FieldNames());
+        int rowIdEntry = -1;
+        for (int i = 0; i < ComboBox1->count(); ++i)
+            if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID"))
+                rowIdEntry = i;
+        ComboBox1->setCurrentIndex(DefaultField - 1);
+        // Removing an entry before the preselected one keeps the same column selected.
+        if (rowIdEntry >= 0)
+            ComboBox1->removeItem(rowIdEntry);
+        ComboBox2->setCurrentIndex(DefaultOperator - 1);
+        Tag = 1;
+    } else {
+        B_Localiza->hide();
+        Panel1->hide();
+        Pesquisar1->setEnabled(false);
+        Tag = 0;
+    }
+
+    QVariant answer;
+    if (exec() == QDialog::Accepted && cdsMain->Active() && !cdsMain->IsEmpty())
+        answer = cdsMain->Fields(ResultField_ - 1).Value();
+    cdsMain->Close();
+    return answer;
+}
+
+void TF_PesquisaGlobal7::showEvent(QShowEvent *event)
+{
+    LookupDialogBase::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(this); });
+}
+
+void TF_PesquisaGlobal7::FormShow(QObject *)
+{
+    if (Tag == 1) {
+        Word_Search->setFocus(Qt::OtherFocusReason);
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TF_PesquisaGlobal7::B_LocalizaClick(QObject *)
+{
+    QStringList lines = query->SQL();
+    replaceWhereRegion(lines, SearchWhereLine());
+    query->SetSQL(lines);
+    ReopenRows();
+    ApplyRowCountRule();
+}
+
+void TF_PesquisaGlobal7::DBGrid1TitleClick(int column)
+{
+    const QString fieldName = m_model->Binding(column);
+    QStringList lines = query->SQL();
+    replaceOrderByRegion(lines, fieldName);
+    query->SetSQL(lines);
+    ReopenRows();
+}
+
+void TF_PesquisaGlobal7::cdsMainAfterOpen()
+{
+    // ROWID columns serve the statement, not the user.
+    QStringList shown;
+    for (const QString &name : cdsMain->FieldNames())
+        if (name.toUpper() != QLatin1String("ROWID"))
+            shown << name;
+    // Rebinding resets the grid; the same columns again keep the view's widths.
+    if (m_model->Bindings() != shown)
+        m_model->SetBindings(shown);
+}
+
+void TF_PesquisaGlobal7::DBGrid1DblClick(QObject *)
+{
+    B_OKClick(B_OK);
+}
+
+void TF_PesquisaGlobal7::DBGrid3D1DblClick(QObject *)
+{
+    B_OKClick(B_OK);
+}
+
+} // namespace r10::lookup
