@@ -2,6 +2,7 @@
 
 #include "data/ClientDataSet.h"
 #include "data/Query.h"
+#include "framework/HandlerGuard.h"
 #include "lookup/LookupGridModel.h"
 
 #include <QComboBox>
@@ -17,6 +18,9 @@
 #include <QVBoxLayout>
 
 namespace r10::lookup {
+
+using r10::framework::connectGuarded;
+using r10::framework::guarded;
 
 TF_PesquisaGlobal7::TF_PesquisaGlobal7(r10::data::Connection *connection, QWidget *parent)
     : LookupDialogBase(connection, parent)
@@ -76,10 +80,9 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(r10::data::Connection *connection, QWidge
     setTabOrder(RadioIdentico, DBGrid1);
 
     cdsMain->AfterOpen = [this](r10::data::DataSet &) { cdsMainAfterOpen(); };
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { Guarded([this] { DBGrid1DblClick(DBGrid1); }); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { Guarded([this, column] { DBGrid1TitleClick(column); }); });
+    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
+    connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                   [this](int column) { DBGrid1TitleClick(column); });
 }
 
 QWidget *TF_PesquisaGlobal7::Grid() const
@@ -128,7 +131,7 @@ void TF_PesquisaGlobal7::showEvent(QShowEvent *event)
 {
     LookupDialogBase::showEvent(event);
     if (!event->spontaneous())
-        Guarded([this] { FormShow(this); });
+        guarded([this] { FormShow(this); });
 }
 
 void TF_PesquisaGlobal7::FormShow(QObject *)

@@ -3,6 +3,7 @@
 #include "data/ClientDataSet.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "framework/HandlerGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,9 @@
 #include <QVBoxLayout>
 
 namespace r10::lookup {
+
+using r10::framework::connectGuarded;
+using r10::framework::guarded;
 
 namespace {
 
@@ -163,17 +167,16 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(r10::data::Connection *connec
     setTabOrder(chkAtivos, chkInativos);
     setTabOrder(chkInativos, cxGrid1);
 
-    connect(chkAtivos, &QCheckBox::toggled, this, [this] { Guarded([this] { chkAtivosClick(chkAtivos); }); });
-    connect(chkInativos, &QCheckBox::toggled, this,
-            [this] { Guarded([this] { chkInativosClick(chkInativos); }); });
-    connect(cxGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { Guarded([this] { cxGrid1DBTableView1DblClick(cxGrid1); }); });
-    connect(b_SelecionarTodos, &QToolButton::clicked, this,
-            [this] { Guarded([this] { b_SelecionarTodosClick(b_SelecionarTodos); }); });
-    connect(b_DesmarcarTodos, &QToolButton::clicked, this,
-            [this] { Guarded([this] { b_DesmarcarTodosClick(b_DesmarcarTodos); }); });
-    connect(b_InverterSelecao, &QToolButton::clicked, this,
-            [this] { Guarded([this] { b_InverterSelecaoClick(b_InverterSelecao); }); });
+    connectGuarded(chkAtivos, &QCheckBox::toggled, this, [this] { chkAtivosClick(chkAtivos); });
+    connectGuarded(chkInativos, &QCheckBox::toggled, this, [this] { chkInativosClick(chkInativos); });
+    connectGuarded(cxGrid1, &QAbstractItemView::doubleClicked, this,
+                   [this] { cxGrid1DBTableView1DblClick(cxGrid1); });
+    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
+                   [this] { b_SelecionarTodosClick(b_SelecionarTodos); });
+    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
+                   [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
+    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this,
+                   [this] { b_InverterSelecaoClick(b_InverterSelecao); });
 
     FormCreate(this);
 }
@@ -325,7 +328,7 @@ void TF_PesquisaGlobal7Report::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     m_showing = true;
-    Guarded([this] { FormShow(this); });
+    guarded([this] { FormShow(this); });
     m_showing = false;
 }
 

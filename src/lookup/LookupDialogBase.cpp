@@ -3,6 +3,8 @@
 #include "data/ClientDataSet.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "framework/HandlerGuard.h"
+#include "framework/Messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,13 +14,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace r10::lookup {
+
+using r10::framework::connectGuarded;
+using r10::framework::guarded;
 
 namespace {
 
@@ -151,11 +155,9 @@ QFrame *LookupDialogBase::BuildToolStrip()
     layout->addStretch(1);
     layout->addWidget(Bevel_Panel);
 
-    connect(B_OK, &QToolButton::clicked, this, [this] { Guarded([this] { B_OKClick(B_OK); }); });
-    connect(B_Cancela, &QToolButton::clicked, this,
-            [this] { Guarded([this] { B_CancelaClick(B_Cancela); }); });
-    connect(B_Localiza, &QToolButton::clicked, this,
-            [this] { Guarded([this] { B_LocalizaClick(B_Localiza); }); });
+    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
+    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
+    connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });
     return Panel_ToolBar;
 }
 
@@ -193,8 +195,7 @@ void LookupDialogBase::BuildSearchRow()
     setTabOrder(RadioMaiuscula, RadioMinuscula);
     setTabOrder(RadioMinuscula, RadioIdentico);
 
-    connect(Word_Search, &QLineEdit::textChanged, this,
-            [this] { Guarded([this] { Word_SearchChange(Word_Search); }); });
+    connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(Word_Search); });
 }
 
 void LookupDialogBase::BuildMenus()
@@ -233,12 +234,10 @@ void LookupDialogBase::BuildMenus()
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
 
-    connect(Pesquisar1, &QAction::triggered, this,
-            [this] { Guarded([this] { Pesquisar1Click(Pesquisar1); }); });
-    connect(OK1, &QAction::triggered, this, [this] { Guarded([this] { OK1Click(OK1); }); });
-    connect(Cancela1, &QAction::triggered, this, [this] { Guarded([this] { Cancela1Click(Cancela1); }); });
-    connect(Localizar1, &QAction::triggered, this,
-            [this] { Guarded([this] { Localizar1Click(Localizar1); }); });
+    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(Pesquisar1); });
+    connectGuarded(OK1, &QAction::triggered, this, [this] { OK1Click(OK1); });
+    connectGuarded(Cancela1, &QAction::triggered, this, [this] { Cancela1Click(Cancela1); });
+    connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(Localizar1); });
 }
 
 bool LookupDialogBase::eventFilter(QObject *watched, QEvent *event)
@@ -259,7 +258,7 @@ bool LookupDialogBase::eventFilter(QObject *watched, QEvent *event)
             Localizar1->trigger();
             return true;
         }
-        Guarded([this, key] { Word_SearchKeyDown(Word_Search, key->key(), key->modifiers()); });
+        guarded([this, key] { Word_SearchKeyDown(Word_Search, key->key(), key->modifiers()); });
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -348,21 +347,9 @@ void LookupDialogBase::ApplyRowCountRule()
     B_OKClick(B_OK);
 }
 
-void LookupDialogBase::Guarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const r10::AbortError &) {
-    } catch (const r10::Error &e) {
-        QMessageBox::critical(this, QApplication::applicationName(), e.message());
-    } catch (const std::exception &e) {
-        QMessageBox::critical(this, QApplication::applicationName(), QString::fromUtf8(e.what()));
-    }
-}
-
 void LookupDialogBase::ShowInformation(const QString &text)
 {
-    QMessageBox::information(this, QApplication::applicationName(), text);
+    r10::framework::messages().information(text);
 }
 
 } // namespace r10::lookup

@@ -3,7 +3,6 @@
 #include "lookup/SearchStatement.h"
 
 #include <QDialog>
-#include <functional>
 
 class QAction;
 class QComboBox;
@@ -105,9 +104,6 @@ protected:
     // the user action silently; none does nothing.
     void ApplyRowCountRule();
 
-    // Runs an event handler the way the application runs every handler: a silent abort
-    // ends it quietly, any other failure goes to the standard error box.
-    void Guarded(const std::function<void()> &handler);
     void ShowInformation(const QString &text);
 
     // Builds the white tool strip both dialogs carry at the top.
