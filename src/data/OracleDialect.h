@@ -13,15 +13,27 @@ namespace r10::data::oracle {
 class Catalog
 {
 public:
+    Catalog();
+    Catalog(const Catalog &) : Catalog() {}
+    Catalog &operator=(const Catalog &) { return *this; }
     virtual ~Catalog() = default;
     virtual QStringList columnsOf(const QString &table) const = 0; // empty when unknown
+    // Declared type of a column ("DATE", "NUMBER", ...), empty when unknown. Decides whether a
+    // 'dd/mm/yyyy' literal compared with the column is read as a date.
+    virtual QString columnType(const QString &table, const QString &column) const;
+
+    // Distinct for every catalog object ever created; keys the translation cache.
+    quint64 id() const { return m_id; }
+
+private:
+    quint64 m_id;
 };
 
 // An Oracle statement rewritten for the embedded SQLite engine.
 struct Translation
 {
-    QString sql;             // SQLite text; parameters appear as ":NAME" in upper case
-    QStringList paramNames;  // distinct parameter names (upper case), in order of first appearance
+    QString sql;            // SQLite text; parameters appear as ":NAME" in upper case
+    QStringList paramNames; // distinct parameter names (upper case), in order of first appearance
     bool returnsRows = false;
     bool usesSysdate = false; // SYSDATE became the hidden parameter ":SYS$SYSDATE", bound by the engine
 };
@@ -45,6 +57,9 @@ public:
 //    binds once per execution from the server's clock (one value per statement);
 //  - Oracle semantics overrides are registered by the engine under the names the
 //    rewrite emits (see OracleFunctions.h).
+//
+// Translations are cached per catalog (statement text as key, least recently used dropped
+// beyond a bound); statements holding a secret (SET ROLE) are never cached.
 Translation translate(const QString &oracleSql, const Catalog *catalog = nullptr);
 
 } // namespace r10::data::oracle
