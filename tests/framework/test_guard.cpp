@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "data/Errors.h"
 #include "framework/HandlerGuard.h"
 #include "framework/Messages.h"
