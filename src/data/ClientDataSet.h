@@ -55,8 +55,13 @@ public:
 
 protected:
     void RebuildView() override;
+    void CheckBrowseMode() override;
 
 private:
+    void MasterChanged();
+    void RelinkToMaster();
+    QMetaObject::Connection m_masterRowsLink;
+
     Query *m_query = nullptr;
     std::vector<FieldDef> m_fieldDefs;
     QString m_indexFieldNames;

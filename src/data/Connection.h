@@ -18,6 +18,7 @@ struct ResultColumn
     QString name;
     SourceColumnType type;
     int size = 0;
+    FieldType fieldType = FieldType::Unknown; // set by Connection::Execute from the map rules
 };
 struct ResultSet
 {

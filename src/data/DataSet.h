@@ -65,6 +65,9 @@ Q_SIGNALS:
     void rowsChanged();   // the set of visible rows or their values changed (open, close, post, filter)
     void stateChanged();
 
+private:
+    void NotifyScroll(bool moved);
+
 protected:
     struct Column
     {
@@ -80,6 +83,15 @@ protected:
     // Rebuilds the visible row list (ordering, master range) and keeps the cursor sane.
     virtual void RebuildView();
     void ScrollTo(int visibleIndex);
+    // Posts a pending edit before the cursor moves; datasets that edit override it.
+    virtual void CheckBrowseMode() {}
+    // Rebuilds the view keeping the given row (index into m_rows) current when it stays visible.
+    void RefreshView(int keepRow);
+    // Moves to the first visible row without running AfterScroll (a master moved).
+    void ResetCursorToFirst();
+    // Field indexes of a ';'-separated list; unknown names throw, or are left out when lenient.
+    std::vector<int> ResolveFields(const QString &names, bool lenient = false) const;
+    int CurrentRowIndex() const; // index into m_rows of the current row; -1 when none
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<Row> m_rows;          // every fetched or appended row

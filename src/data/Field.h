@@ -49,6 +49,9 @@ public:
     QByteArray AsBytes() const;
     bool AsBoolean() const;
     QString DisplayText() const;           // DisplayFormat applied; null → ""
+    // The same conversions for a value of this field taken from any row (grids, report pipelines).
+    QString TextFor(const QVariant &value) const;
+    QString DisplayTextFor(const QVariant &value) const;
 
     // Writes need the owner in insert or edit state (in-memory datasets).
     void SetValue(const QVariant &v);
@@ -75,6 +78,8 @@ public:
     void SetProviderFlags(ProviderFlags f) { m_providerFlags = f; }
 
 private:
+    friend class DataSet; // reopening keeps a field object and its display settings, with a new shape
+
     DataSet *m_owner;
     int m_index;
     QString m_name;

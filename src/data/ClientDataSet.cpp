@@ -1,0 +1,277 @@
+#include "ClientDataSet.h"
+
+#include "Errors.h"
+#include "Query.h"
+#include "ValueConversion.h"
+
+#include <algorithm>
+
+namespace r10::data {
+
+ClientDataSet::ClientDataSet(QObject *parent) : DataSet(parent) {}
+
+ClientDataSet::~ClientDataSet()
+{
+    QObject::disconnect(m_masterLink);
+    QObject::disconnect(m_masterRowsLink);
+}
+
+void ClientDataSet::Open()
+{
+    if (Active())
+        return;
+    if (!m_query) {
+        if (m_fieldDefs.empty())
+            throw Error(QStringLiteral("Missing data provider or data packet"));
+        CreateDataSet();
+        return;
+    }
+    // The provider runs its query with the values set on it and keeps nothing open.
+    m_query->Close();
+    m_query->Open();
+    std::vector<Column> columns;
+    for (int i = 0; i < m_query->FieldCount(); ++i) {
+        const Field &f = m_query->Fields(i);
+        columns.push_back({f.FieldName(), f.DataType(), f.Size()});
+    }
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(m_query->RecordCount()));
+    for (int r = 0; r < m_query->RecordCount(); ++r) {
+        Row row(columns.size());
+        for (int i = 0; i < m_query->FieldCount(); ++i)
+            row[static_cast<size_t>(i)] = m_query->ValueAt(r, i);
+        rows.push_back(std::move(row));
+    }
+    m_query->Close();
+    // An unknown index field is the caller's mistake: say so now rather than show rows unordered.
+    for (const QString &n : m_indexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const bool known = std::any_of(columns.begin(), columns.end(), [&](const Column &c) {
+            return c.name.compare(n.trimmed(), Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            throw Error(QStringLiteral("Field '%1' not found").arg(n.trimmed()));
+    }
+    Load(std::move(columns), std::move(rows));
+}
+
+void ClientDataSet::Close()
+{
+    DataSet::Close();
+}
+
+void ClientDataSet::CreateDataSet()
+{
+    if (m_fieldDefs.empty())
+        throw Error(QStringLiteral("No fields defined. Cannot create dataset"));
+    Close();
+    std::vector<Column> columns;
+    for (const FieldDef &d : m_fieldDefs)
+        columns.push_back({d.name, d.type, d.size});
+    Load(std::move(columns), {});
+}
+
+void ClientDataSet::CheckBrowseMode()
+{
+    if (State() == DataSetState::Edit || State() == DataSetState::Insert)
+        Post();
+}
+
+void ClientDataSet::Append()
+{
+    if (!Active())
+        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    CheckBrowseMode();
+    m_editBuffer.assign(static_cast<size_t>(FieldCount()), QVariant());
+    // A detail's new row belongs to the current master row.
+    if (m_master && m_master->Active() && !m_master->IsEmpty()) {
+        const QStringList masterNames = m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const QStringList detailNames = m_indexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (int k = 0; k < masterNames.size(); ++k) {
+            Field *mf = m_master->FindField(masterNames.at(k));
+            Field *df = FindField(k < detailNames.size() ? detailNames.at(k) : masterNames.at(k));
+            if (mf && df)
+                m_editBuffer[static_cast<size_t>(df->Index())] =
+                    storageFromUser(df->DataType(), df->Size(), mf->Value());
+        }
+    }
+    SetState(DataSetState::Insert);
+    Q_EMIT cursorMoved();
+}
+
+void ClientDataSet::Edit()
+{
+    if (!Active())
+        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (State() == DataSetState::Edit || State() == DataSetState::Insert)
+        return;
+    if (IsEmpty()) {
+        Append();
+        return;
+    }
+    m_editBuffer = m_rows[static_cast<size_t>(CurrentRowIndex())];
+    SetState(DataSetState::Edit);
+}
+
+void ClientDataSet::Post()
+{
+    const DataSetState s = State();
+    if (s != DataSetState::Edit && s != DataSetState::Insert)
+        return;
+    for (const auto &f : m_fields)
+        if (f->Required() && m_editBuffer[static_cast<size_t>(f->Index())].isNull())
+            throw Error(QStringLiteral("Field '%1' must have a value").arg(f->FieldName()));
+    int keep = -1;
+    if (s == DataSetState::Edit) {
+        keep = CurrentRowIndex();
+        m_rows[static_cast<size_t>(keep)] = std::move(m_editBuffer);
+    } else {
+        m_rows.push_back(std::move(m_editBuffer));
+        keep = static_cast<int>(m_rows.size()) - 1;
+    }
+    m_editBuffer.clear();
+    SetState(DataSetState::Browse);
+    RefreshView(keep);
+    Q_EMIT rowsChanged();
+    Q_EMIT cursorMoved();
+}
+
+void ClientDataSet::Cancel()
+{
+    if (State() != DataSetState::Edit && State() != DataSetState::Insert)
+        return;
+    m_editBuffer.clear();
+    SetState(DataSetState::Browse);
+    Q_EMIT cursorMoved();
+}
+
+void ClientDataSet::Delete()
+{
+    if (!Active())
+        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (State() == DataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    Cancel();
+    const int row = CurrentRowIndex();
+    if (row < 0)
+        throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    m_rows.erase(m_rows.begin() + row);
+    RefreshView(-1);
+    Q_EMIT rowsChanged();
+    Q_EMIT cursorMoved();
+}
+
+void ClientDataSet::EmptyDataSet()
+{
+    if (!Active())
+        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    Cancel();
+    m_rows.clear();
+    RefreshView(-1);
+    Q_EMIT rowsChanged();
+    Q_EMIT cursorMoved();
+}
+
+void ClientDataSet::SetIndexFieldNames(const QString &names)
+{
+    if (Active())
+        ResolveFields(names);
+    m_indexFieldNames = names;
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    RefreshView(CurrentRowIndex());
+    Q_EMIT rowsChanged();
+    Q_EMIT cursorMoved();
+}
+
+void ClientDataSet::SetMasterSource(DataSet *master)
+{
+    if (m_master == master)
+        return;
+    QObject::disconnect(m_masterLink);
+    QObject::disconnect(m_masterRowsLink);
+    m_master = master;
+    if (master) {
+        m_masterLink = connect(master, &DataSet::cursorMoved, this, &ClientDataSet::MasterChanged);
+        m_masterRowsLink = connect(master, &DataSet::rowsChanged, this, &ClientDataSet::MasterChanged);
+    }
+    RelinkToMaster();
+}
+
+void ClientDataSet::SetMasterFields(const QString &names)
+{
+    m_masterFields = names;
+    RelinkToMaster();
+}
+
+void ClientDataSet::RelinkToMaster()
+{
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    RebuildView();
+    ResetCursorToFirst();
+    Q_EMIT rowsChanged();
+    Q_EMIT cursorMoved();
+}
+
+void ClientDataSet::MasterChanged()
+{
+    if (!Active())
+        return;
+    // A pending edit of the old master's rows is dropped: posting could fail here, inside
+    // the master's move, where nobody could be told.
+    Cancel();
+    RebuildView();
+    ResetCursorToFirst();
+    Q_EMIT rowsChanged();
+    Q_EMIT cursorMoved();
+}
+
+void ClientDataSet::RebuildView()
+{
+    m_view.clear();
+    const std::vector<int> index = ResolveFields(m_indexFieldNames, true);
+
+    const QStringList masterNames = m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    std::vector<int> linkFields;
+    std::vector<QVariant> linkValues;
+    const bool linked = m_master && !masterNames.isEmpty();
+    if (linked) {
+        if (!m_master->Active() || m_master->IsEmpty())
+            return;
+        // The master's fields pair with the leading index fields (or, past the index, fields
+        // of the same name).
+        const QStringList detailNames = m_indexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (int k = 0; k < masterNames.size(); ++k) {
+            Field *mf = m_master->FindField(masterNames.at(k));
+            Field *df = FindField(k < detailNames.size() ? detailNames.at(k) : masterNames.at(k));
+            if (!mf || !df)
+                return; // a link over unknown fields shows nothing
+            linkFields.push_back(df->Index());
+            linkValues.push_back(mf->Value());
+        }
+    }
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        bool keep = true;
+        for (size_t k = 0; k < linkFields.size() && keep; ++k)
+            keep = sameValue(m_rows[r][static_cast<size_t>(linkFields[k])], linkValues[k]);
+        if (keep)
+            m_view.push_back(static_cast<int>(r));
+    }
+    if (!index.empty()) {
+        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+            for (int f : index) {
+                const int c = compareValues(m_rows[static_cast<size_t>(a)][static_cast<size_t>(f)],
+                                            m_rows[static_cast<size_t>(b)][static_cast<size_t>(f)]);
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+    }
+}
+
+} // namespace r10::data

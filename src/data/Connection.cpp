@@ -1,0 +1,60 @@
+#include "Connection.h"
+
+#include "Engines.h"
+#include "Errors.h"
+
+namespace r10::data {
+
+Connection::Connection(QObject *parent) : QObject(parent) {}
+
+Connection::~Connection()
+{
+    Close();
+}
+
+void Connection::Open()
+{
+    if (Connected())
+        return;
+    if (BeforeConnect)
+        BeforeConnect(*this);
+    const QString database = m_params.Value(QStringLiteral("Database"));
+    std::unique_ptr<Engine> engine = database.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)
+                                         ? makeEmbeddedEngine()
+                                         : makeOracleEngine();
+    engine->open(m_params);
+    m_engine = std::move(engine);
+    try {
+        if (AfterConnect)
+            AfterConnect(*this);
+    } catch (...) {
+        // A session that could not be prepared is not left half open.
+        Close();
+        throw;
+    }
+}
+
+void Connection::Close()
+{
+    if (!m_engine)
+        return;
+    m_engine->close();
+    m_engine.reset();
+}
+
+bool Connection::Connected() const
+{
+    return m_engine && m_engine->isOpen();
+}
+
+ResultSet Connection::Execute(const QString &statement, const std::vector<Param> &params, bool wantRows)
+{
+    if (!Connected())
+        throw DatabaseError(QStringLiteral("Connection '%1' is not open").arg(ConnectionName));
+    ResultSet rs = m_engine->execute(statement, params, wantRows);
+    for (ResultColumn &c : rs.columns)
+        c.fieldType = MapType(c.type);
+    return rs;
+}
+
+} // namespace r10::data

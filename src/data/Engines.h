@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Connection.h"
+
+#include <memory>
+
+// The engines a connection can run on; chosen by the Database parameter.
+namespace r10::data {
+
+std::unique_ptr<Engine> makeEmbeddedEngine(); // "sqlite:<path>"
+std::unique_ptr<Engine> makeOracleEngine();   // anything else, through Qt SQL
+
+} // namespace r10::data

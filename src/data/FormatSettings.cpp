@@ -1,0 +1,11 @@
+#include "FormatSettings.h"
+
+namespace r10::data {
+
+FormatSettings &formatSettings()
+{
+    static FormatSettings settings;
+    return settings;
+}
+
+} // namespace r10::data
