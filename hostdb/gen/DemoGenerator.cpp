@@ -1,0 +1,573 @@
+#include "gen/DemoGenerator.h"
+
+#include "common/DestinationRule.h"
+#include "common/HostDate.h"
+#include "gen/CompanyLogo.h"
+#include "gen/DemoRandom.h"
+#include "gen/Schema.h"
+#include "gen/SqliteUtil.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace r10::hostdb {
+
+namespace {
+
+struct Reason
+{
+    int code;
+    const char *description;
+};
+
+// Disqualification reasons; 99 is recorded by the line but has no reason of its own.
+const Reason kReasons[] = {
+    {10, "pH acima do limite"},
+    {11, "pH abaixo do mínimo"},
+    {12, "pH não coletado"},
+    {13, "Carne escura (DFD)"},
+    {14, "Contusão"},
+    {15, "Contaminação"},
+    {16, "Abscesso"},
+    {17, "Cisticercose"},
+    {18, "Sem rastreabilidade"},
+    {19, "Idade acima do permitido"},
+    {20, "Fêmea"},
+    {21, "Maturação insuficiente"},
+};
+constexpr int kCodeWithoutReason = 99;
+
+struct DestinationRow
+{
+    Enablement rule;
+    const char *description;
+    const char *traceability;
+    char type;
+    bool active;
+    int priority;
+    int lotWeight; // share of lots planned for this market
+};
+
+std::vector<DestinationRow> destinationRows()
+{
+    const std::optional<double> none;
+    return {
+        {{1, "UE", none, none, 5.00, 5.99, false}, "União Europeia", "TRACES", 'P', true, 1, 24},
+        {{2, "HIL", none, none, 5.00, 5.99, false}, "Cota Hilton", "TRACES", 'P', true, 2, 8},
+        {{3, "EUA", none, none, 5.00, 5.99, false}, "Estados Unidos", "FSIS", 'P', true, 3, 10},
+        {{4, "CHL", 5.00, 5.80, 5.00, 5.80, false}, "Chile", "SAG", 'P', true, 4, 5},
+        {{5, "CHN", 5.00, 6.20, 5.00, 6.20, false}, "China", "GACC", 'P', true, 5, 22},
+        {{6, "LG", 5.00, 6.20, 5.00, 6.20, false}, "Lista Geral", "LISTA GERAL", 'P', true, 6, 18},
+        {{7, "MI", 4.50, 7.50, 4.50, 7.50, true}, "Mercado Interno", "SIF", 'P', true, 7, 10},
+        {{8, "EGI", 5.40, none, 5.40, none, false}, "Egito (Halal)", "HALAL", 'P', true, 8, 3},
+        {{9, "RUS", none, 6.00, none, 6.00, false}, "Rússia", "VETIS", 'P', false, 9, 0},
+        {{10, "GRX", none, none, none, none, true}, "Graxaria", nullptr, 'G', true, 99, 0},
+    };
+}
+
+const char *const kFirstNames[] = {
+    "João",  "José", "Antônio", "Francisco", "Carlos",    "Paulo",   "Pedro",  "Lucas", "Luiz",   "Marcos",
+    "Maria", "Ana",  "Luzia",   "Rita",      "Sebastião", "Geraldo", "Valdir", "Osmar", "Helena", "Cláudio"};
+const char *const kLastNames[] = {"da Silva", "dos Santos", "Oliveira", "Souza",     "Rodrigues", "Ferreira",
+                                  "Alves",    "Pereira",    "Lima",     "Gomes",     "Ribeiro",   "Carvalho",
+                                  "Almeida",  "Barbosa",    "Rezende",  "Junqueira", "Prado",     "Queiroz"};
+const char *const kFarmNames[] = {"Santa Rita",    "Boa Vista",    "São José",   "Três Irmãos",
+                                  "Água Limpa",    "Santa Fé",     "Bela Vista", "Ouro Verde",
+                                  "Santo Antônio", "Campo Alegre", "Barreiro",   "Recreio",
+                                  "Esperança",     "Pontal",       "Cachoeira",  "Serrinha"};
+struct Town
+{
+    const char *name;
+    const char *uf;
+};
+const Town kTowns[] = {{"Barretos", "SP"}, {"Colina", "SP"},       {"Olímpia", "SP"},
+                       {"Frutal", "MG"},   {"Iturama", "MG"},      {"Rio Verde", "GO"},
+                       {"Jataí", "GO"},    {"Campo Grande", "MS"}, {"Aquidauana", "MS"},
+                       {"Naviraí", "MS"},  {"Cáceres", "MT"},      {"Barra do Garças", "MT"}};
+
+template <typename T, size_t N> const T &pick(DemoRandom &rng, const T (&items)[N])
+{
+    return items[static_cast<size_t>(rng.between(0, static_cast<int>(N) - 1))];
+}
+
+double round2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+struct Chamber
+{
+    qint64 id;
+    int code;
+};
+
+struct PlantDay
+{
+    qint64 company;
+    qint64 line;
+    int head;
+    bool withOpenings;
+    bool twoOpeningsOfFirstChamber;
+    int dayIndex; // 0 = the oldest day, for varying which chambers mature
+};
+
+class DemoWriter
+{
+public:
+    DemoWriter(sqlite3 *db, const DemoOptions &options)
+        : m_db(db), m_options(options), m_rng(options.seed ^ 0x52313048u /* "R10H" */),
+          m_company(db, sql("VELTO_FIS.EMPRESA", 7)), m_line(db, sql("VELTO_PCP.LINHA_PRODUCAO", 7)),
+          m_chamber(db, sql("VELTO_MAT.CAMARA", 7)), m_store(db, sql("VELTO_MAT.ALMOXARIFADO", 3)),
+          m_address(db, sql("VELTO_MAT.ENDERECO_ALMOXARIFADO", 4)),
+          m_entity(db, sql("VELTO_VEN.ENTIDADE", 4)), m_params(db, sql("VELTO_PEC.PARAMETROS", 4)),
+          m_destination(db, sql("VELTO_PEC.DESTINO_ABATE", 12)),
+          m_typification(db, sql("VELTO_PEC.TIPIFICACAO_GADO", 4)),
+          m_reason(db, sql("VELTO_PEC.MOTIVO_DESCLASSIFICACAO", 2)),
+          m_farm(db, sql("VELTO_PEC.PROPRIEDADE_RURAL", 4)),
+          m_order(db, sql("VELTO_PEC.ORDEM_COMPRA_GADO", 5)), m_lot(db, sql("VELTO_PEC.LOTE_ABATE", 8)),
+          m_dia(db, sql("VELTO_PEC.DIA", 2)), m_record(db, sql("VELTO_PEC.REGISTRO_ABATE", 13)),
+          m_opening(db, sql("VELTO_PEC.HISTORICO_ABERTURA_CAMARA", 10)),
+          m_item(db, sql("VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM", 8)),
+          m_anomaly(db, sql("VELTO_PEC.HISTORICO_ANOMALIA", 6))
+    {
+    }
+
+    void write()
+    {
+        writeReferenceData();
+        const auto last = parseHostDate(m_options.lastDate.toString(QStringLiteral("yyyy-MM-dd")));
+        const qint64 lastDay = *last;
+        const int secondHead = std::max(10, m_options.headPerDay / 4);
+        for (int back = demo::kDaysWithoutOpenings; back >= 0; --back) {
+            const qint64 day = lastDay - back * kSecondsPerDay;
+            const int dayIndex = demo::kDaysWithoutOpenings - back;
+            writePlantDay(day, {demo::kMainCompany, demo::kMainLine, m_options.headPerDay,
+                                back != demo::kDaysWithoutOpenings, back == 0, dayIndex});
+            if (back != demo::kDaysWithoutOpenings)
+                writePlantDay(day,
+                              {demo::kSecondCompany, demo::kSecondLine, secondHead, true, false, dayIndex});
+        }
+        writeAccounts();
+    }
+
+private:
+    static QString sql(const char *table, int columns)
+    {
+        QStringList cols;
+        for (const TableDef &t : hostTables())
+            if (QLatin1String(t.name) == QLatin1String(table))
+                for (int i = 0; i < columns; ++i)
+                    cols << QLatin1String(t.columns[static_cast<size_t>(i)].name);
+        QStringList marks;
+        for (int i = 1; i <= columns; ++i)
+            marks << QStringLiteral("?%1").arg(i);
+        return QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+            .arg(QLatin1String(table), cols.join(u", "), marks.join(u", "));
+    }
+
+    void writeReferenceData()
+    {
+        m_company.run(qint64(1), "Frigorífico Vale do Velto S.A.", "Vale do Velto", "1234", "Barretos", "SP",
+                      demoCompanyLogoBmp());
+        m_company.run(qint64(2), "Frigorífico Velto Pantanal Ltda.", "Velto Pantanal", "4567", "Campo Grande",
+                      "MS", QByteArray());
+        m_company.run(qint64(3), "Velto Couros e Derivados Ltda.", "Velto Couros", "8910", "Lins", "SP",
+                      QByteArray());
+
+        // Process "M" lines are the slaughter lines the report lists; the others must stay out.
+        m_line.run(qint64(1), qint64(1), "ABATE BOVINOS - LINHA 1", 1, "M", "1234", "Barretos-SP");
+        m_line.run(qint64(2), qint64(1), "DESOSSA - LINHA 2", 1, "D", "1234", "Barretos-SP");
+        m_line.run(qint64(3), qint64(1), "ABATE BOVINOS - LINHA ANTIGA", 0, "M", "1234", "Barretos-SP");
+        m_line.run(qint64(4), qint64(2), "ABATE BOVINOS - PANTANAL", 1, "M", nullptr, nullptr);
+        m_line.run(qint64(5), qint64(3), "ABATE - COUROS", 1, "M", "8910", "Lins-SP");
+
+        m_params.run(
+            qint64(1), 1, 1,
+            "pH medido no músculo Longissimus dorsi, entre a 12ª e a 13ª costela, com a meia carcaça "
+            "a no máximo 7 °C.");
+        m_params.run(qint64(2), 0, 0, "Checagem de pH conforme o programa de autocontrole da unidade.");
+
+        for (const DestinationRow &d : destinationRows()) {
+            m_destination.run(d.rule.id, d.rule.sigla, d.description,
+                              d.traceability ? QString::fromUtf8(d.traceability) : QString(), d.rule.minPh,
+                              d.rule.limitPh, d.rule.minPhMatured, d.rule.limitPhMatured,
+                              QString(QChar(d.type)), d.active ? 1 : 0, d.priority,
+                              d.rule.acceptsDisqualified ? 1 : 0);
+            if (d.type == 'P' && d.active) {
+                m_enablements.push_back(d.rule);
+                m_lotWeights.push_back(d.lotWeight);
+            }
+        }
+        m_typification.run(qint64(1), "MACHO INTEIRO", 0, nullptr);
+        m_typification.run(qint64(2), "MACHO CASTRADO", 0, nullptr);
+        m_typification.run(qint64(3), "NOVILHA", 0, nullptr);
+        m_typification.run(qint64(4), "VACA", 0, nullptr);
+        m_typification.run(qint64(5), "CONDENADO - GRAXARIA", 1, "Condenação total (graxaria)");
+        for (const Reason &r : kReasons)
+            m_reason.run(r.code, r.description);
+
+        writeChambers(demo::kMainCompany, 100, 0, chamberCount(m_options.headPerDay));
+        writeChambers(demo::kSecondCompany, 200, 100, chamberCount(std::max(10, m_options.headPerDay / 4)));
+
+        for (int i = 0; i < 8; ++i) {
+            const qint64 id = ++m_ids["ENTIDADE"];
+            m_entity.run(id, 1000 + i,
+                         QStringLiteral("%1 %2").arg(QString::fromUtf8(pick(m_rng, kFirstNames)),
+                                                     QString::fromUtf8(pick(m_rng, kLastNames))),
+                         "F");
+            m_employees.push_back(id);
+        }
+        for (int i = 0; i < 90; ++i) {
+            const qint64 id = ++m_ids["ENTIDADE"];
+            m_entity.run(id, 5000 + i,
+                         QStringLiteral("%1 %2 %3")
+                             .arg(QString::fromUtf8(pick(m_rng, kFirstNames)),
+                                  QString::fromUtf8(pick(m_rng, kLastNames)),
+                                  QString::fromUtf8(pick(m_rng, kLastNames))),
+                         "P");
+            m_ranchers.push_back(id);
+            const qint64 farm = ++m_ids["PROPRIEDADE"];
+            const Town &town = pick(m_rng, kTowns);
+            m_farm.run(farm, QStringLiteral("Fazenda %1").arg(QString::fromUtf8(pick(m_rng, kFarmNames))),
+                       town.name, town.uf);
+            m_farms.push_back(farm);
+        }
+    }
+
+    static int chamberCount(int head) { return std::max(3, (2 * head + 199) / 200); }
+
+    void writeChambers(qint64 company, int storeCode, int codeBase, int count)
+    {
+        m_store.run(storeCode, company, QStringLiteral("CÂMARAS FRIAS - EMPRESA %1").arg(company));
+        std::vector<Chamber> &list = m_chambers[company];
+        const auto add = [&](int number, const QString &description, const char *type, int active) {
+            const qint64 id = ++m_ids["CAMARA"];
+            m_chamber.run(id, codeBase + number, number, description, type, active, 240);
+            m_address.run(++m_ids["ENDERECO"], storeCode, id, QStringLiteral("RUA %1").arg(number));
+            return id;
+        };
+        for (int n = 1; n <= count; ++n)
+            list.push_back(
+                {add(n, QStringLiteral("CÂMARA FRIA %1").arg(n, 2, 10, QChar(u'0')), "C", 1), codeBase + n});
+        // Neither may show up in the report or the chamber picker.
+        add(count + 1, QStringLiteral("CÂMARA FRIA DESATIVADA"), "C", 0);
+        add(count + 2, QStringLiteral("TÚNEL DE CONGELAMENTO"), "T", 1);
+    }
+
+    QString sisbov()
+    {
+        QString n = QStringLiteral("076");
+        int sum = 0;
+        for (int i = 0; i < 11; ++i) {
+            const int d = m_rng.between(0, 9);
+            sum += d;
+            n += QChar(u'0' + d);
+        }
+        return n + QChar(u'0' + sum % 10);
+    }
+
+    double samplePh(bool female, bool matured)
+    {
+        const double u = m_rng.uniform();
+        double ph = u < 0.86   ? m_rng.normal(5.62, 0.10)
+                    : u < 0.96 ? m_rng.normal(5.92, 0.10)
+                               : m_rng.normal(6.30, 0.20);
+        ph += female ? 0.05 : 0.0;
+        ph -= matured ? 0.04 : 0.0;
+        return round2(std::clamp(ph, 5.30, 7.00));
+    }
+
+    struct Opening
+    {
+        qint64 id;
+        bool matured;
+        qint64 readFrom, readSeconds;
+    };
+
+    Opening writeOpening(qint64 day, const PlantDay &p, const Chamber &chamber, int order, bool matured)
+    {
+        const qint64 closing = day + 17 * 3600 + order * 20 * 60 + m_rng.between(0, 600);
+        const qint64 opening =
+            closing + (matured ? 48 * 3600 + m_rng.between(0, 7200) : m_rng.between(24 * 3600, 30 * 3600));
+        const qint64 start = opening + m_rng.between(10, 30) * 60;
+        const qint64 duration = m_rng.between(30, 60) * 60;
+        const std::optional<qint64> employee =
+            m_rng.chance(0.1) ? std::nullopt
+                              : std::optional<qint64>(m_employees[static_cast<size_t>(
+                                    m_rng.between(0, static_cast<int>(m_employees.size()) - 1))]);
+        const qint64 id = ++m_ids["ABERTURA"];
+        m_opening.run(id, chamber.id, p.line, formatHostDate(day), formatHostDate(closing),
+                      formatHostDate(opening), formatHostDate(start), formatHostDate(start + duration),
+                      matured ? 1 : 0, employee);
+        return {id, matured, start, duration};
+    }
+
+    void writePlantDay(qint64 day, const PlantDay &p)
+    {
+        // Lots of 18 to 60 head, in the order the trucks were slaughtered.
+        struct Lot
+        {
+            qint64 id;
+            size_t destination;
+        };
+        std::vector<Lot> lotOfAnimal;
+        for (int done = 0, sequence = 1; done < p.head; ++sequence) {
+            const int size = std::min(p.head - done, m_rng.between(18, 60));
+            const qint64 order = ++m_ids["ORDEM"];
+            const size_t pickIx =
+                static_cast<size_t>(m_rng.between(0, static_cast<int>(m_ranchers.size()) - 1));
+            m_order.run(order, p.company, m_ranchers[pickIx], m_farms[pickIx],
+                        formatHostDate(day - m_rng.between(5, 30) * kSecondsPerDay));
+            const size_t destination = m_rng.weighted(m_lotWeights);
+            const qint64 lot = ++m_ids["LOTE"];
+            m_lot.run(lot, p.company, p.line, sequence, formatHostDate(day), m_enablements[destination].id,
+                      order, size);
+            lotOfAnimal.insert(lotOfAnimal.end(), static_cast<size_t>(size), Lot{lot, destination});
+            done += size;
+        }
+
+        // Both halves of an animal go to one chamber. Lots bound for markets that take matured
+        // carcasses only fill the maturation chambers first; the others fill the rest.
+        const std::vector<Chamber> &chambers = m_chambers[p.company];
+        const int perChamber =
+            (p.head + static_cast<int>(chambers.size()) - 1) / static_cast<int>(chambers.size());
+        std::vector<Opening> openingOfAnimal(static_cast<size_t>(p.head));
+        std::vector<int> positionInOpening(static_cast<size_t>(p.head)),
+            sizeOfOpening(static_cast<size_t>(p.head));
+        if (p.withOpenings) {
+            std::vector<int> needMaturation, others;
+            for (int a = 0; a < p.head; ++a) {
+                const Enablement &e = m_enablements[lotOfAnimal[static_cast<size_t>(a)].destination];
+                (!e.minPh && !e.limitPh ? needMaturation : others).push_back(a);
+            }
+            size_t nextNeed = 0, nextOther = 0;
+            const auto take = [&](std::vector<int> &first, size_t &i, std::vector<int> &second, size_t &j) {
+                return i < first.size() ? first[i++] : second[j++];
+            };
+            for (size_t c = 0; c < chambers.size(); ++c) {
+                std::vector<int> load;
+                const bool matured = (static_cast<int>(c) + p.dayIndex) % 3 == 0;
+                while (static_cast<int>(load.size()) < perChamber &&
+                       nextNeed + nextOther < static_cast<size_t>(p.head))
+                    load.push_back(matured ? take(needMaturation, nextNeed, others, nextOther)
+                                           : take(others, nextOther, needMaturation, nextNeed));
+                if (load.empty())
+                    break;
+                std::sort(load.begin(), load.end());
+                // The first chamber of the last day was opened twice: a first batch, then the rest.
+                const size_t split = p.twoOpeningsOfFirstChamber && c == 0 ? load.size() / 2 : load.size();
+                const Opening first = writeOpening(day, p, chambers[c], static_cast<int>(c), matured);
+                const Opening second =
+                    split < load.size() ? writeOpening(day, p, chambers[c], static_cast<int>(c) + 1, matured)
+                                        : first;
+                for (size_t k = 0; k < load.size(); ++k) {
+                    const auto a = static_cast<size_t>(load[k]);
+                    openingOfAnimal[a] = k < split ? first : second;
+                    positionInOpening[a] = static_cast<int>(k < split ? k : k - split);
+                    sizeOfOpening[a] = static_cast<int>(k < split ? split : load.size() - split);
+                }
+            }
+        }
+
+        for (int a = 0; a < p.head; ++a)
+            writeAnimal(day, p, a, lotOfAnimal[static_cast<size_t>(a)].id,
+                        lotOfAnimal[static_cast<size_t>(a)].destination,
+                        p.withOpenings ? &openingOfAnimal[static_cast<size_t>(a)] : nullptr,
+                        p.withOpenings ? positionInOpening[static_cast<size_t>(a)] : 0,
+                        p.withOpenings ? sizeOfOpening[static_cast<size_t>(a)] : 1);
+    }
+
+    struct Anomaly
+    {
+        int code;
+        const char *point;
+        int band; // 1 = A, 2 = B
+    };
+
+    void writeAnimal(qint64 day, const PlantDay &p, int index, qint64 lot, size_t lotDestination,
+                     const Opening *opening, int position, int openingSize)
+    {
+        const bool female = m_rng.chance(0.25);
+        qint64 typification = female ? (m_rng.chance(0.4) ? 3 : 4) : (m_rng.chance(0.45) ? 1 : 2);
+        const bool rendering = m_rng.chance(0.003);
+        if (rendering)
+            typification = 5;
+        const bool traced = m_rng.chance(0.40);
+        std::optional<qint64> dia;
+        if (traced) {
+            dia = ++m_ids["DIA"];
+            m_dia.run(*dia, sisbov());
+        }
+        const QString earTag = QStringLiteral("%1").arg(m_rng.between(1, 9999999), 7, 10, QChar(u'0'));
+        const bool matured = opening && opening->matured;
+
+        std::optional<double> ph[2];
+        std::vector<Anomaly> anomalies;
+        const double phA = samplePh(female, matured);
+        const double phB = round2(std::clamp(phA + m_rng.normal(0.0, 0.04), 5.30, 7.00));
+        for (int band = 1; band <= 2; ++band) {
+            const double value = band == 1 ? phA : phB;
+            const auto add = [&](int code, double rate, const char *point = "PH") {
+                if (m_rng.chance(rate))
+                    anomalies.push_back({code, point, band});
+            };
+            if (m_rng.chance(0.003))
+                anomalies.push_back({12, "PH", band}); // not collected: no reading for this half
+            else
+                ph[band - 1] = value;
+            if (ph[band - 1]) {
+                add(10, value > 5.99 ? 0.4 : 0.0);
+                add(11, value < 5.40 ? 0.5 : 0.0);
+                add(13, value >= 6.20 ? 0.7 : 0.0);
+            }
+            add(14, 0.012);
+            add(15, 0.005);
+            add(16, 0.003);
+            add(kCodeWithoutReason, 0.002);
+        }
+        // Findings about the whole animal are recorded on both halves.
+        const auto both = [&](int code, double rate, const char *point = "PH") {
+            if (m_rng.chance(rate))
+                for (int band = 1; band <= 2; ++band)
+                    anomalies.push_back({code, point, band});
+        };
+        both(17, 0.003);
+        both(18, traced ? 0.0 : 0.005);
+        both(20, female ? 0.02 : 0.0);
+        both(21, matured ? 0.008 : 0.0);
+        both(19, 0.004, "DT"); // found at dentition, a control point the pH report does not ask
+
+        BandReading readings[2];
+        for (int band = 1; band <= 2; ++band) {
+            readings[band - 1].ph = ph[band - 1];
+            readings[band - 1].matured = matured;
+            for (const Anomaly &an : anomalies)
+                if (an.band == band && an.code != kCodeWithoutReason)
+                    readings[band - 1].disqualified = true;
+        }
+        const Enablement &planned = m_enablements[lotDestination];
+        const auto choose = [&](const BandReading &r) -> const Enablement * {
+            const auto fits = conformingEnablements(m_enablements, {r});
+            if (fits.empty())
+                return nullptr;
+            for (const Enablement *e : fits)
+                if (e->id == planned.id)
+                    return e;
+            // A carcass that misses its lot's market goes down the usual path, not up to a
+            // market nobody bought it for.
+            for (const char *sigla : {"CHN", "LG", "MI"})
+                for (const Enablement *e : fits)
+                    if (e->sigla == QLatin1String(sigla))
+                        return e;
+            return fits.back();
+        };
+        const Enablement *chosen[2] = {choose(readings[0]), choose(readings[1])};
+        const bool processed = !m_rng.chance(0.05); // the rest still carry the lot's destination
+        std::optional<qint64> procedencia, procedenciaB;
+        if (processed && chosen[0])
+            procedencia = chosen[0]->id;
+        if (processed && chosen[1] && chosen[1] != chosen[0])
+            procedenciaB = chosen[1]->id;
+        const qint64 destinationOf[2] = {procedencia.value_or(planned.id),
+                                         procedenciaB.value_or(procedencia.value_or(planned.id))};
+
+        const bool classified = !m_rng.chance(0.02);
+        const auto classify = [&](std::initializer_list<int> bands) -> QString {
+            if (!classified)
+                return {};
+            bool fits = true;
+            for (int b : bands) {
+                if (rendering || readings[b - 1].disqualified)
+                    return QStringLiteral("DS");
+                fits = fits && conformsTo(planned, readings[b - 1]);
+            }
+            return fits ? QStringLiteral("EX") : QStringLiteral("NC");
+        };
+
+        const qint64 record = ++m_ids["REGISTRO"];
+        m_record.run(record, p.company, p.line, formatHostDate(day), lot, index + 1, earTag, dia,
+                     female ? "F" : "M", typification, classify({1, 2}), procedencia, procedenciaB);
+        if (opening) {
+            const qint64 readAt =
+                opening->readFrom + opening->readSeconds * position / std::max(1, openingSize);
+            for (int band = 1; band <= 2; ++band)
+                m_item.run(++m_ids["ITEM"], opening->id, record, band, ph[band - 1], classify({band}),
+                           destinationOf[band - 1], formatHostDate(readAt));
+        }
+        const qint64 seenAt = opening ? opening->readFrom : day + 8 * 3600;
+        for (const Anomaly &an : anomalies)
+            m_anomaly.run(++m_ids["ANOMALIA"], record, an.point, an.band == 1 ? "A" : "B", an.code,
+                          formatHostDate(seenAt));
+    }
+
+    void writeAccounts()
+    {
+        const DemoCredentials &c = m_options.credentials;
+        addHostUser(m_db, c.user, c.password);
+        addHostRole(m_db, QString::fromLatin1(kApplicationRole), c.rolePassword);
+        grantRole(m_db, c.user, QString::fromLatin1(kApplicationRole));
+        grantCompany(m_db, c.user, demo::kMainCompany);
+        grantCompany(m_db, c.user, demo::kSecondCompany);
+        setHostSetting(m_db, QString::fromLatin1(kSysdateOffsetSetting), QStringLiteral("0"));
+    }
+
+    sqlite3 *m_db;
+    const DemoOptions &m_options;
+    DemoRandom m_rng;
+    Statement m_company, m_line, m_chamber, m_store, m_address, m_entity, m_params, m_destination,
+        m_typification, m_reason, m_farm, m_order, m_lot, m_dia, m_record, m_opening, m_item, m_anomaly;
+    std::map<QString, qint64> m_ids;
+    std::vector<Enablement> m_enablements;
+    std::vector<int> m_lotWeights;
+    std::map<qint64, std::vector<Chamber>> m_chambers;
+    std::vector<qint64> m_employees, m_ranchers, m_farms;
+};
+
+void checkOptions(const DemoOptions &o)
+{
+    if (o.headPerDay < 1 || o.headPerDay > kMaxHeadPerDay)
+        throw Error(
+            QStringLiteral("--head must be between 1 and %1, not %2").arg(kMaxHeadPerDay).arg(o.headPerDay));
+    if (!o.lastDate.isValid())
+        throw Error(QStringLiteral("The demo database needs a valid last slaughter date"));
+    if (o.credentials.user.trimmed().isEmpty() || o.credentials.password.isEmpty() ||
+        o.credentials.rolePassword.isEmpty())
+        throw Error(QStringLiteral("The demo database needs a user, its password and the role password"));
+}
+
+} // namespace
+
+void writeDemoData(sqlite3 *db, const DemoOptions &options)
+{
+    checkOptions(options);
+    DemoWriter(db, options).write();
+}
+
+void generateDemoDatabase(const QString &path, const DemoOptions &options)
+{
+    checkOptions(options);
+    const QString partial = QStringLiteral("%1.partial-%2").arg(path).arg(QCoreApplication::applicationPid());
+    QFile::remove(partial);
+    try {
+        {
+            SqliteDb db = openDatabase(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            // Nothing reads this file until it is renamed into place, so no need to sync each page.
+            exec(db.get(), QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF"));
+            Transaction tx(db.get());
+            createHostSchema(db.get());
+            writeDemoData(db.get(), options);
+            tx.commit();
+        }
+        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
+            throw IOError(QStringLiteral("Cannot move the new database to %1").arg(path));
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+}
+
+} // namespace r10::hostdb

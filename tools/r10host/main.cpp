@@ -1,0 +1,47 @@
+#include "Command.h"
+
+#include <QTextStream>
+
+namespace r10::host {
+
+std::map<QString, Command> &commands()
+{
+    static std::map<QString, Command> all;
+    return all;
+}
+
+} // namespace r10::host
+
+namespace {
+
+int usage(QTextStream &out)
+{
+    out << "Usage:\n";
+    for (const auto &[name, command] : r10::host::commands())
+        out << "  r10host " << name << ' ' << command.usage << '\n';
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTextStream err(stderr);
+    if (argc < 2)
+        return usage(err);
+    const QString name = QString::fromLocal8Bit(argv[1]);
+    if (name == u"--help" || name == u"-h" || name == u"help") {
+        QTextStream out(stdout);
+        usage(out);
+        return 0;
+    }
+    const auto found = r10::host::commands().find(name);
+    if (found == r10::host::commands().end()) {
+        err << "r10host: unknown command '" << name << "'\n";
+        return usage(err);
+    }
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return found->second.run(args);
+}
