@@ -1,0 +1,650 @@
+#include "Generator.h"
+
+#include "DisplayFormat.h"
+#include "Paginate.h"
+#include "Report.h"
+#include "TextMeasure.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace r10::reportkit {
+
+QString pageNoText(int page, int count)
+{
+    return QStringLiteral("Página %1 de %2").arg(page).arg(count);
+}
+
+namespace {
+
+struct ChildContent;
+
+struct NestedChild
+{
+    const TppSubReport *sub = nullptr;
+    std::unique_ptr<ChildContent> content;
+};
+
+// One printed instance of a band: its own items, measured, and the child reports it holds.
+struct BandInstance
+{
+    Block block;
+    std::vector<DisplayItem> parentHeight; // frames whose height is the band's final height
+    std::vector<NestedChild> nested;
+};
+
+struct ChildContent
+{
+    bool keepTogether = false;
+    ColumnSpec columns;
+    std::vector<BandInstance> title;
+    std::optional<Block> columnHeader;
+    std::optional<Block> columnFooter;
+    std::vector<Block> rows;
+    std::vector<BandInstance> summary;
+};
+
+DisplayItem rectItem(Um x, Um y, Um w, Um h, std::optional<QColor> pen, std::optional<QColor> brush,
+                     Um penWidth)
+{
+    DisplayItem item;
+    item.kind = ItemKind::Rect;
+    item.x = x;
+    item.y = y;
+    item.w = w;
+    item.h = h;
+    item.color = pen;
+    item.fill = brush;
+    item.penWidth = penWidth;
+    return item;
+}
+
+class Generator
+{
+public:
+    Generator(TppReport &report, Document &doc, const QDateTime &printTime,
+              const std::function<void(int)> &pageDone)
+        : m_report(report), m_doc(doc), m_printTime(printTime), m_pageDone(pageDone),
+          m_flow(doc, Flow::Hooks{[this] { startPage(); }, [this] { endPage(); }})
+    {
+    }
+
+    void run();
+
+private:
+    // Rendering: runs the events and measures.
+    std::optional<BandInstance> renderBand(TppBand &band, const TppCustomReport &owner);
+    void renderElement(TppComponent &element, const TppCustomReport &owner, BandInstance &out, Um &bottom);
+    Um renderText(TppText &element, const QString &text, std::vector<DisplayItem> &out);
+    std::unique_ptr<ChildContent> renderChild(TppSubReport &sub);
+    std::vector<TppDBCalc *> calcsOf(TppCustomReport &report);
+    void accumulate(const std::vector<TppDBCalc *> &calcs, const TppCustomReport &owner);
+    Block flatten(BandInstance &band);
+
+    // Placement.
+    void placeBand(Flow &flow, BandInstance &band, Um x);
+    void placeBandFlowing(Flow &flow, BandInstance &band, Um x);
+    void placeChild(Flow &flow, ChildContent &child, Um x);
+    void placeChildFlowing(Flow &flow, ChildContent &child, Um x);
+    bool fits(const Flow &flow, const std::function<void(Flow &)> &placement, bool freshPage) const;
+
+    void startPage();
+    void endPage();
+    void resolvePageCount();
+
+    TppReport &m_report;
+    Document &m_doc;
+    QDateTime m_printTime;
+    const std::function<void(int)> &m_pageDone;
+    Flow m_flow;
+    TextMeasure m_text;
+    Um m_freshTop = 0;
+    int m_detailsOnPage = 0;
+};
+
+void Generator::run()
+{
+    m_doc = Document{};
+    m_doc.pageWidth = m_report.PageWidth();
+    m_doc.pageHeight = m_report.PageHeight();
+    m_doc.landscape = m_report.Landscape;
+
+    if (m_report.BeforePrint)
+        m_report.BeforePrint();
+
+    const std::vector<TppDBCalc *> calcs = calcsOf(m_report);
+    const Um x = m_report.MarginLeft;
+    m_flow.startFirstPage();
+
+    auto print = [&](TppBand *band) {
+        if (!band)
+            return;
+        if (band->NewPage && !m_flow.atTop())
+            m_flow.breakPage();
+        if (auto instance = renderBand(*band, m_report))
+            placeBand(m_flow, *instance, x);
+    };
+
+    print(m_report.FindBand(BandKind::Title));
+
+    const auto &groups = m_report.Groups();
+    Pipeline *pipeline = m_report.DataPipeline.get();
+    const int rows = pipeline ? pipeline->RecordCount() : 1;
+    auto breakLevel = [&](int a, int b) {
+        for (size_t g = 0; g < groups.size(); ++g) {
+            if (pipeline->FieldValueAt(a, groups[g]->BreakName) !=
+                pipeline->FieldValueAt(b, groups[g]->BreakName))
+                return g;
+        }
+        return groups.size();
+    };
+
+    TppBand *detail = m_report.FindBand(BandKind::Detail);
+    for (int r = 0; r < rows; ++r) {
+        if (pipeline)
+            pipeline->MoveTo(r);
+        const size_t firstHeader = (r == 0 || !pipeline) ? 0 : breakLevel(r - 1, r);
+        for (size_t g = firstHeader; g < groups.size(); ++g) {
+            TppGroup &group = *groups[g];
+            if (group.NewPage && !m_flow.atTop())
+                m_flow.breakPage();
+            if (auto instance = renderBand(group.Header, m_report))
+                placeBand(m_flow, *instance, x);
+        }
+        if (detail) {
+            if (detail->PrintCount > 0 && m_detailsOnPage >= detail->PrintCount)
+                m_flow.breakPage();
+            if (auto instance = renderBand(*detail, m_report)) {
+                placeBand(m_flow, *instance, x);
+                ++m_detailsOnPage;
+            }
+            // Totals count a row once it is on a page.
+            accumulate(calcs, m_report);
+        }
+        const size_t lastFooter = (r == rows - 1 || !pipeline) ? 0 : breakLevel(r, r + 1);
+        for (size_t g = groups.size(); g-- > lastFooter;) {
+            if (auto instance = renderBand(groups[g]->Footer, m_report))
+                placeBand(m_flow, *instance, x);
+        }
+    }
+
+    print(m_report.FindBand(BandKind::Summary));
+    endPage();
+    resolvePageCount();
+}
+
+void Generator::startPage()
+{
+    Page page;
+    page.number = m_doc.pageCount() + 1;
+    m_doc.pages.push_back(std::move(page));
+    m_detailsOnPage = 0;
+
+    Um top = m_report.MarginTop;
+    const Um x = m_report.MarginLeft;
+    TppBand *footer = m_report.FindBand(BandKind::Footer);
+    const Um bottom = m_report.PageHeight() - m_report.MarginBottom - (footer ? footer->Height : 0);
+    if (TppBand *header = m_report.FindBand(BandKind::Header)) {
+        if (auto instance = renderBand(*header, m_report)) {
+            const Block block = flatten(*instance);
+            m_flow.put(block, x, top);
+            top += block.height;
+        }
+    }
+    m_freshTop = top;
+    m_flow.setBody(top, bottom);
+}
+
+void Generator::endPage()
+{
+    if (TppBand *footer = m_report.FindBand(BandKind::Footer)) {
+        if (auto instance = renderBand(*footer, m_report)) {
+            const Block block = flatten(*instance);
+            m_flow.put(block, m_report.MarginLeft,
+                       m_report.PageHeight() - m_report.MarginBottom - footer->Height);
+        }
+    }
+    if (m_pageDone)
+        m_pageDone(m_doc.pageCount());
+}
+
+void Generator::resolvePageCount()
+{
+    const int count = m_doc.pageCount();
+    for (Page &page : m_doc.pages) {
+        for (DisplayItem &item : page.items) {
+            if (!item.deferredPageCount)
+                continue;
+            item.text = pageNoText(page.number, count);
+            const Um width = m_text.width(item.font, item.text);
+            const Um box = item.w;
+            if (item.align == 1)
+                item.x += (box - width) / 2;
+            else if (item.align == 2)
+                item.x += box - width;
+            item.w = width;
+            item.deferredPageCount = false;
+        }
+    }
+}
+
+std::vector<TppDBCalc *> Generator::calcsOf(TppCustomReport &report)
+{
+    std::vector<TppDBCalc *> calcs;
+    for (BandKind kind : {BandKind::Title, BandKind::Header, BandKind::ColumnHeader, BandKind::Detail,
+                          BandKind::ColumnFooter, BandKind::Summary, BandKind::Footer}) {
+        if (TppBand *band = report.FindBand(kind)) {
+            for (auto &element : band->Elements) {
+                if (element->Kind() == ElementKind::DBCalc)
+                    calcs.push_back(static_cast<TppDBCalc *>(element.get()));
+            }
+        }
+    }
+    for (auto &group : report.Groups()) {
+        for (TppBand *band : {&group->Header, &group->Footer}) {
+            for (auto &element : band->Elements) {
+                if (element->Kind() == ElementKind::DBCalc)
+                    calcs.push_back(static_cast<TppDBCalc *>(element.get()));
+            }
+        }
+    }
+    for (TppDBCalc *calc : calcs)
+        calc->Value = 0;
+    return calcs;
+}
+
+void Generator::accumulate(const std::vector<TppDBCalc *> &calcs, const TppCustomReport &owner)
+{
+    for (TppDBCalc *calc : calcs) {
+        Pipeline *pipeline = calc->DataPipeline ? calc->DataPipeline.get() : owner.DataPipeline.get();
+        if (pipeline && !calc->DataField.isEmpty())
+            calc->Value += pipeline->FieldValue(calc->DataField).toDouble();
+    }
+}
+
+std::optional<BandInstance> Generator::renderBand(TppBand &band, const TppCustomReport &owner)
+{
+    if (band.BeforePrint)
+        band.BeforePrint();
+    if (!band.Visible)
+        return std::nullopt;
+    BandInstance out;
+    Um bottom = band.Height;
+    for (auto &element : band.Elements)
+        renderElement(*element, owner, out, bottom);
+    out.block.height = band.HeightMode == PrintHeight::Dynamic ? bottom : band.Height;
+    return out;
+}
+
+Um Generator::renderText(TppText &element, const QString &text, std::vector<DisplayItem> &out)
+{
+    const FontMetrics fm = m_text.metrics(element.Font);
+    const QStringList lines =
+        element.WordWrap ? m_text.wrap(element.Font, text, element.Width) : QStringList{text};
+    const Um needed =
+        element.WordWrap ? static_cast<Um>(lines.size() - 1) * fm.lineSpacing + fm.height : fm.height;
+    const Um height = element.Stretch ? std::max(element.Height, needed) : element.Height;
+    if (!element.Transparent)
+        out.push_back(
+            rectItem(element.Left, element.Top, element.Width, height, std::nullopt, element.Color, 0));
+    Um y = element.Top;
+    for (const QString &line : lines) {
+        if (line.isEmpty()) {
+            y += fm.lineSpacing;
+            continue;
+        }
+        DisplayItem item;
+        item.kind = ItemKind::Text;
+        item.text = line;
+        item.font = element.Font;
+        item.color = element.FontColor;
+        item.ascent = fm.ascent;
+        item.w = m_text.width(element.Font, line);
+        item.h = fm.height;
+        item.y = y;
+        switch (element.Alignment) {
+        case TextAlign::Left:
+            item.x = element.Left;
+            break;
+        case TextAlign::Center:
+            item.x = element.Left + (element.Width - item.w) / 2;
+            break;
+        case TextAlign::Right:
+            item.x = element.Left + element.Width - item.w;
+            break;
+        }
+        out.push_back(std::move(item));
+        y += fm.lineSpacing;
+    }
+    return height;
+}
+
+void Generator::renderElement(TppComponent &element, const TppCustomReport &owner, BandInstance &out,
+                              Um &bottom)
+{
+    if (!element.Visible)
+        return;
+    if (element.OnPrint)
+        element.OnPrint();
+    if (!element.Visible)
+        return;
+    std::vector<DisplayItem> &items = out.block.items;
+    Um height = element.Height;
+    const data::FormatSettings &settings = data::formatSettings();
+    switch (element.Kind()) {
+    case ElementKind::Label: {
+        auto &label = static_cast<TppLabel &>(element);
+        height = renderText(label, label.Caption, items);
+        break;
+    }
+    case ElementKind::DBText: {
+        auto &text = static_cast<TppDBText &>(element);
+        Pipeline *pipeline = text.DataPipeline ? text.DataPipeline.get() : owner.DataPipeline.get();
+        const QVariant value =
+            pipeline && !text.DataField.isEmpty() ? pipeline->FieldValue(text.DataField) : QVariant();
+        height =
+            renderText(text, formatValue(value, text.DisplayFormat, text.BlankWhenZero, settings), items);
+        break;
+    }
+    case ElementKind::DBCalc: {
+        auto &calc = static_cast<TppDBCalc &>(element);
+        height = renderText(calc, formatValue(calc.Value, calc.DisplayFormat, calc.BlankWhenZero, settings),
+                            items);
+        break;
+    }
+    case ElementKind::SystemVariable: {
+        auto &var = static_cast<TppSystemVariable &>(element);
+        if (var.Type == TppSystemVariable::VarType::PrintDate) {
+            height = renderText(var, formatDateTime(m_printTime, var.DisplayFormat, settings), items);
+        } else {
+            const FontMetrics fm = m_text.metrics(var.Font);
+            DisplayItem item;
+            item.kind = ItemKind::Text;
+            item.x = var.Left;
+            item.y = var.Top;
+            item.w = var.Width;
+            item.h = fm.height;
+            item.ascent = fm.ascent;
+            item.font = var.Font;
+            item.color = var.FontColor;
+            item.deferredPageCount = true;
+            item.align = var.Alignment == TextAlign::Left ? 0 : var.Alignment == TextAlign::Center ? 1 : 2;
+            items.push_back(std::move(item));
+        }
+        break;
+    }
+    case ElementKind::Shape: {
+        auto &shape = static_cast<TppShape &>(element);
+        DisplayItem item = rectItem(shape.Left, shape.Top, shape.Width, shape.Height, shape.Pen, shape.Brush,
+                                    shape.PenWidth);
+        if (shape.StretchWithParent)
+            out.parentHeight.push_back(std::move(item));
+        else
+            items.push_back(std::move(item));
+        break;
+    }
+    case ElementKind::Line: {
+        auto &line = static_cast<TppLine &>(element);
+        DisplayItem item;
+        item.kind = ItemKind::Line;
+        item.color = line.Color;
+        item.penWidth = line.Weight;
+        switch (line.LinePosition) {
+        case TppLine::Position::Top:
+        case TppLine::Position::Bottom:
+            item.x = line.Left;
+            item.y = line.LinePosition == TppLine::Position::Top ? line.Top : line.Top + line.Height;
+            item.w = line.Width;
+            item.h = 0;
+            break;
+        case TppLine::Position::Left:
+        case TppLine::Position::Right:
+            item.x = line.LinePosition == TppLine::Position::Left ? line.Left : line.Left + line.Width;
+            item.y = line.Top;
+            item.w = 0;
+            item.h = line.Height;
+            break;
+        }
+        if (line.StretchWithParent && item.w == 0)
+            out.parentHeight.push_back(std::move(item));
+        else
+            items.push_back(std::move(item));
+        break;
+    }
+    case ElementKind::Image: {
+        auto &image = static_cast<TppImage &>(element);
+        if (image.Picture.isNull())
+            break;
+        Um w = image.Width;
+        Um h = image.Height;
+        if (image.MaintainAspectRatio && image.Stretch) {
+            const double ratio = double(image.Picture.width()) / std::max(1, image.Picture.height());
+            if (double(w) / std::max(1, h) > ratio)
+                w = static_cast<Um>(h * ratio);
+            else
+                h = static_cast<Um>(w / ratio);
+        }
+        DisplayItem item;
+        item.kind = ItemKind::Image;
+        item.x = image.Left + (image.Center ? (image.Width - w) / 2 : 0);
+        item.y = image.Top + (image.Center ? (image.Height - h) / 2 : 0);
+        item.w = w;
+        item.h = h;
+        m_doc.images.push_back(image.Picture);
+        item.image = static_cast<int>(m_doc.images.size()) - 1;
+        items.push_back(std::move(item));
+        break;
+    }
+    case ElementKind::Region: {
+        auto &region = static_cast<TppRegion &>(element);
+        BandInstance inner;
+        Um innerBottom = region.Top + region.Height;
+        for (auto &child : region.Elements)
+            renderElement(*child, owner, inner, innerBottom);
+        height = region.Stretch ? std::max(region.Height, innerBottom - region.Top) : region.Height;
+        if (region.Pen || region.Brush)
+            items.push_back(rectItem(region.Left, region.Top, region.Width, height, region.Pen, region.Brush,
+                                     mm(0.2646)));
+        // Boxes that follow the region's height come first so the texts stay on top of them.
+        for (DisplayItem item : inner.parentHeight) {
+            item.h = region.Top + height - item.y;
+            items.push_back(std::move(item));
+        }
+        for (DisplayItem &item : inner.block.items)
+            items.push_back(std::move(item));
+        for (NestedChild &nested : inner.nested)
+            out.nested.push_back(std::move(nested));
+        break;
+    }
+    case ElementKind::SubReport: {
+        auto &sub = static_cast<TppSubReport &>(element);
+        NestedChild nested;
+        nested.sub = &sub;
+        nested.content = renderChild(sub);
+        out.nested.push_back(std::move(nested));
+        return; // its height is known only once placed
+    }
+    }
+    bottom = std::max(bottom, element.Top + height);
+}
+
+std::unique_ptr<ChildContent> Generator::renderChild(TppSubReport &sub)
+{
+    TppChildReport &child = sub.Report();
+    auto content = std::make_unique<ChildContent>();
+    content->keepTogether = sub.KeepTogether;
+    content->columns.count = std::max(1, child.Columns);
+    content->columns.positions = child.ColumnPositions;
+    if (content->columns.positions.empty())
+        content->columns.positions.push_back(0);
+    for (Um &position : content->columns.positions)
+        position += child.LeftMargin;
+    content->columns.acrossFirst = child.Traversal == ColumnTraversal::LeftToRight;
+
+    if (child.BeforePrint)
+        child.BeforePrint();
+    const std::vector<TppDBCalc *> calcs = calcsOf(child);
+    if (TppBand *title = child.FindBand(BandKind::Title)) {
+        if (auto instance = renderBand(*title, child))
+            content->title.push_back(std::move(*instance));
+    }
+    Pipeline *pipeline = child.DataPipeline.get();
+    const int rows = pipeline ? pipeline->RecordCount() : 1;
+    if (rows > 0) {
+        if (TppBand *header = child.FindBand(BandKind::ColumnHeader)) {
+            if (auto instance = renderBand(*header, child))
+                content->columnHeader = flatten(*instance);
+        }
+    }
+    if (TppBand *detail = child.FindBand(BandKind::Detail)) {
+        content->rows.reserve(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r) {
+            if (pipeline)
+                pipeline->MoveTo(r);
+            if (auto instance = renderBand(*detail, child))
+                content->rows.push_back(flatten(*instance));
+            accumulate(calcs, child);
+        }
+    }
+    if (rows > 0) {
+        if (TppBand *footer = child.FindBand(BandKind::ColumnFooter)) {
+            if (auto instance = renderBand(*footer, child))
+                content->columnFooter = flatten(*instance);
+        }
+    }
+    if (TppBand *summary = child.FindBand(BandKind::Summary)) {
+        if (auto instance = renderBand(*summary, child))
+            content->summary.push_back(std::move(*instance));
+    }
+    return content;
+}
+
+Block Generator::flatten(BandInstance &band)
+{
+    if (band.nested.empty() && band.parentHeight.empty())
+        return std::move(band.block);
+    Document scratch;
+    Flow flow = Flow::unbounded(scratch);
+    placeBandFlowing(flow, band, 0);
+    Block block;
+    block.height = flow.y();
+    block.items = std::move(scratch.pages.front().items);
+    return block;
+}
+
+bool Generator::fits(const Flow &flow, const std::function<void(Flow &)> &placement, bool freshPage) const
+{
+    Flow dry = flow.dryRun();
+    if (freshPage)
+        dry.setBody(m_freshTop, flow.bottom());
+    placement(dry);
+    return !dry.overflowed();
+}
+
+void Generator::placeBand(Flow &flow, BandInstance &band, Um x)
+{
+    if (flow.overflowed())
+        return;
+    if (band.nested.empty()) {
+        Block block = band.block;
+        for (DisplayItem item : band.parentHeight) {
+            item.h = block.height - item.y;
+            block.items.push_back(std::move(item));
+        }
+        flow.place(block, x);
+        return;
+    }
+    // A band with child reports moves whole to the next page when that keeps it together;
+    // otherwise it starts here and its children continue over the following pages.
+    auto whole = [&](Flow &f) { placeBandFlowing(f, band, x); };
+    if (!flow.isDry() && !fits(flow, whole, false) && !flow.atTop() && fits(flow, whole, true))
+        flow.breakPage();
+    placeBandFlowing(flow, band, x);
+}
+
+void Generator::placeBandFlowing(Flow &flow, BandInstance &band, Um x)
+{
+    if (band.block.height > flow.free() && !flow.atTop()) {
+        flow.breakPage();
+        if (flow.overflowed())
+            return;
+    }
+    const Um top = flow.y();
+    const int page = flow.pageIndex();
+    flow.put(band.block, x, top);
+
+    struct End
+    {
+        const TppComponent *element;
+        int page;
+        Um y;
+    };
+    std::vector<End> ends;
+    Um lowest = top + band.block.height;
+    int lastPage = page;
+    for (NestedChild &nested : band.nested) {
+        const TppSubReport &sub = *nested.sub;
+        Um start = top + sub.Top;
+        if (sub.ShiftRelativeTo) {
+            const auto it = std::find_if(ends.begin(), ends.end(),
+                                         [&](const End &e) { return e.element == sub.ShiftRelativeTo; });
+            if (it != ends.end()) {
+                const Um gap =
+                    std::max(0, sub.Top - (sub.ShiftRelativeTo->Top + sub.ShiftRelativeTo->Height));
+                start = it->page == flow.pageIndex() ? it->y + gap : flow.y();
+            }
+        }
+        if (flow.pageIndex() != page)
+            start = std::max(flow.top(), sub.ShiftRelativeTo ? start : flow.y());
+        flow.setY(start);
+        placeChild(flow, *nested.content, x + sub.Left);
+        if (flow.overflowed())
+            return;
+        ends.push_back({&sub, flow.pageIndex(), flow.y()});
+        if (flow.pageIndex() != lastPage) {
+            lastPage = flow.pageIndex();
+            lowest = flow.y();
+        } else {
+            lowest = std::max(lowest, flow.y());
+        }
+    }
+    flow.setY(lowest);
+
+    // Frames of the band reach its end, or the page's end when the band went on.
+    for (DisplayItem item : band.parentHeight) {
+        item.x += x;
+        item.y += top;
+        item.h = (lastPage == page ? lowest : flow.bottom()) - item.y;
+        flow.putItem(page, std::move(item));
+    }
+}
+
+void Generator::placeChild(Flow &flow, ChildContent &child, Um x)
+{
+    if (child.keepTogether && !flow.isDry()) {
+        auto whole = [&](Flow &f) { placeChildFlowing(f, child, x); };
+        if (!fits(flow, whole, false) && !flow.atTop() && fits(flow, whole, true))
+            flow.breakPage();
+    }
+    placeChildFlowing(flow, child, x);
+}
+
+void Generator::placeChildFlowing(Flow &flow, ChildContent &child, Um x)
+{
+    for (BandInstance &title : child.title)
+        placeBand(flow, title, x);
+    placeColumns(flow, x, child.columns, child.columnHeader ? &*child.columnHeader : nullptr,
+                 child.columnFooter ? &*child.columnFooter : nullptr, child.rows);
+    for (BandInstance &summary : child.summary)
+        placeBand(flow, summary, x);
+}
+
+} // namespace
+
+void generateReport(TppReport &report, Document &doc, const QDateTime &printTime,
+                    const std::function<void(int)> &pageDone)
+{
+    Generator(report, doc, printTime, pageDone).run();
+}
+
+} // namespace r10::reportkit

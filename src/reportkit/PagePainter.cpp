@@ -1,0 +1,82 @@
+#include "PagePainter.h"
+
+#include "TextMeasure.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace r10::reportkit {
+
+namespace {
+
+QPen penFor(const QColor &color, Um width, double deviceScale)
+{
+    QPen pen(color);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    if (width * deviceScale < 1.0) {
+        pen.setCosmetic(true);
+        pen.setWidthF(1.0);
+    } else {
+        pen.setWidthF(width);
+    }
+    return pen;
+}
+
+} // namespace
+
+void scaleToDevice(QPainter &painter, double dpiX, double dpiY, double zoom)
+{
+    painter.scale(dpiX / 25400.0 * zoom, dpiY / 25400.0 * zoom);
+}
+
+void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const double deviceScale = std::abs(painter.worldTransform().m11());
+    FontSpec currentSpec;
+    bool haveFont = false;
+    for (const DisplayItem &item : page.items) {
+        switch (item.kind) {
+        case ItemKind::Text: {
+            if (!haveFont || !(item.font == currentSpec)) {
+                currentSpec = item.font;
+                painter.setFont(layoutFont(currentSpec));
+                haveFont = true;
+            }
+            painter.setPen(item.color.value_or(QColor(Qt::black)));
+            painter.drawText(QPointF(item.x, item.y + item.ascent), item.text);
+            break;
+        }
+        case ItemKind::Rect: {
+            if (item.color)
+                painter.setPen(penFor(*item.color, item.penWidth, deviceScale));
+            else
+                painter.setPen(Qt::NoPen);
+            painter.setBrush(item.fill ? QBrush(*item.fill) : QBrush(Qt::NoBrush));
+            if (item.color && item.penWidth * deviceScale >= 1.0) {
+                // A real pen is centred on the edge: keep it inside the box, as it was designed.
+                const double inset = item.penWidth / 2.0;
+                painter.drawRect(QRectF(item.x + inset, item.y + inset, std::max(0.0, item.w - 2 * inset),
+                                        std::max(0.0, item.h - 2 * inset)));
+            } else {
+                painter.drawRect(QRectF(item.x, item.y, item.w, item.h));
+            }
+            break;
+        }
+        case ItemKind::Line:
+            painter.setPen(penFor(item.color.value_or(QColor(Qt::black)), item.penWidth, deviceScale));
+            painter.drawLine(QPointF(item.x, item.y), QPointF(item.x + item.w, item.y + item.h));
+            break;
+        case ItemKind::Image:
+            if (item.image >= 0 && item.image < static_cast<int>(doc.images.size()))
+                painter.drawImage(QRectF(item.x, item.y, item.w, item.h),
+                                  doc.images[static_cast<size_t>(item.image)]);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+} // namespace r10::reportkit

@@ -1,0 +1,303 @@
+#include "Paginate.h"
+
+#include "data/Errors.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace r10::reportkit {
+
+namespace {
+
+bool canBreakThrough(const DisplayItem &item)
+{
+    return item.kind == ItemKind::Rect || (item.kind == ItemKind::Line && item.w == 0);
+}
+
+Um lowestCut(const Block &block, Um at)
+{
+    Um cut = at;
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (const DisplayItem &item : block.items) {
+            if (!canBreakThrough(item) && item.y < cut && item.y + item.h > cut && item.y > 0) {
+                cut = item.y;
+                moved = true;
+            }
+        }
+    }
+    return cut > 0 ? cut : at;
+}
+
+} // namespace
+
+std::pair<Block, Block> splitBlock(const Block &block, Um at)
+{
+    const Um cut = lowestCut(block, at);
+    Block first;
+    Block rest;
+    first.height = cut;
+    rest.height = std::max(0, block.height - cut);
+    for (const DisplayItem &item : block.items) {
+        const Um bottom = item.y + item.h;
+        if (canBreakThrough(item) && item.y < cut && bottom > cut) {
+            DisplayItem upper = item;
+            upper.h = cut - item.y;
+            first.items.push_back(upper);
+            DisplayItem lower = item;
+            lower.y = 0;
+            lower.h = bottom - cut;
+            rest.items.push_back(lower);
+        } else if (item.y < cut) {
+            first.items.push_back(item);
+        } else {
+            DisplayItem moved = item;
+            moved.y -= cut;
+            rest.items.push_back(moved);
+        }
+    }
+    return {std::move(first), std::move(rest)};
+}
+
+Flow Flow::dryRun() const
+{
+    Flow f;
+    f.m_top = m_top;
+    f.m_y = m_y;
+    f.m_bottom = m_bottom;
+    f.m_dry = true;
+    return f;
+}
+
+Flow Flow::unbounded(Document &scratch)
+{
+    scratch.pages.assign(1, Page{});
+    Flow f;
+    f.m_doc = &scratch;
+    f.m_top = 0;
+    f.m_y = 0;
+    f.m_bottom = std::numeric_limits<Um>::max() / 4;
+    return f;
+}
+
+void Flow::breakPage()
+{
+    if (m_dry || !m_hooks.startPage) {
+        m_overflow = true;
+        return;
+    }
+    if (m_hooks.endPage)
+        m_hooks.endPage();
+    m_hooks.startPage();
+    if (m_bottom <= m_top)
+        throw Error(QStringLiteral("The page header and footer leave no room for the report's bands"));
+}
+
+void Flow::put(const Block &block, Um x, Um y)
+{
+    if (m_dry || !m_doc || m_doc->pages.empty())
+        return;
+    std::vector<DisplayItem> &items = m_doc->pages.back().items;
+    items.reserve(items.size() + block.items.size());
+    for (DisplayItem item : block.items) {
+        item.x += x;
+        item.y += y;
+        items.push_back(std::move(item));
+    }
+}
+
+void Flow::putItem(int pageIndex, DisplayItem item)
+{
+    if (m_dry || !m_doc || pageIndex < 0 || pageIndex >= m_doc->pageCount())
+        return;
+    m_doc->pages[static_cast<size_t>(pageIndex)].items.push_back(std::move(item));
+}
+
+void Flow::place(const Block &block, Um x)
+{
+    if (m_overflow)
+        return;
+    if (block.height <= free()) {
+        put(block, x, m_y);
+        m_y += block.height;
+        return;
+    }
+    if (!atTop()) {
+        breakPage();
+        if (m_overflow)
+            return;
+        if (block.height <= free()) {
+            put(block, x, m_y);
+            m_y += block.height;
+            return;
+        }
+    }
+    // Taller than a whole page: print what fits on each page and carry the rest over.
+    Block rest = block;
+    while (rest.height > free()) {
+        auto [first, remainder] = splitBlock(rest, free());
+        put(first, x, m_y);
+        m_y += first.height;
+        rest = std::move(remainder);
+        breakPage();
+        if (m_overflow)
+            return;
+    }
+    put(rest, x, m_y);
+    m_y += rest.height;
+}
+
+namespace {
+
+void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &spec, const Block *header, const Block *footer,
+                         const std::vector<Block> &rows)
+{
+    const Um headerHeight = header ? header->height : 0;
+    const Um footerHeight = footer ? footer->height : 0;
+    const int count = std::max(1, spec.count);
+    auto columnX = [&](int col) {
+        return x +
+               (col < static_cast<int>(spec.positions.size()) ? spec.positions[static_cast<size_t>(col)] : 0);
+    };
+
+    // Keep the header with the first row.
+    if (headerHeight + rows.front().height + footerHeight > flow.free() && !flow.atTop()) {
+        flow.breakPage();
+        if (flow.overflowed())
+            return;
+    }
+    int col = 0;
+    Um columnTop = flow.y();
+    Um lowest = columnTop;
+    int rowsInColumn = 0;
+
+    auto startColumn = [&] {
+        flow.setY(columnTop);
+        if (header) {
+            flow.put(*header, columnX(col), flow.y());
+            flow.setY(flow.y() + headerHeight);
+        }
+        rowsInColumn = 0;
+    };
+    auto endColumn = [&] {
+        if (footer && rowsInColumn > 0) {
+            flow.put(*footer, columnX(col), flow.y());
+            flow.setY(flow.y() + footerHeight);
+        }
+        lowest = std::max(lowest, flow.y());
+    };
+    auto nextColumn = [&] {
+        endColumn();
+        if (++col >= count) {
+            flow.setY(lowest);
+            flow.breakPage();
+            if (flow.overflowed())
+                return;
+            col = 0;
+            columnTop = flow.y();
+            lowest = columnTop;
+        }
+        startColumn();
+    };
+
+    startColumn();
+    for (const Block &row : rows) {
+        auto room = [&] { return flow.free() - footerHeight; };
+        if (row.height > room()) {
+            if (rowsInColumn > 0) {
+                nextColumn();
+            } else if (columnTop > flow.top()) {
+                // An empty column that started below the page top: every column here is as
+                // short, so the section moves on to a fresh page.
+                col = count - 1;
+                nextColumn();
+            }
+            if (flow.overflowed())
+                return;
+        }
+        if (row.height > room()) {
+            // Taller than an empty column on a fresh page: split it across columns.
+            Block rest = row;
+            while (rest.height > room()) {
+                auto [first, remainder] = splitBlock(rest, room());
+                flow.put(first, columnX(col), flow.y());
+                flow.setY(flow.y() + first.height);
+                ++rowsInColumn;
+                rest = std::move(remainder);
+                nextColumn();
+                if (flow.overflowed())
+                    return;
+            }
+            flow.put(rest, columnX(col), flow.y());
+            flow.setY(flow.y() + rest.height);
+            ++rowsInColumn;
+            continue;
+        }
+        flow.put(row, columnX(col), flow.y());
+        flow.setY(flow.y() + row.height);
+        ++rowsInColumn;
+    }
+    endColumn();
+    flow.setY(lowest);
+}
+
+void placeAcrossThenDown(Flow &flow, Um x, const ColumnSpec &spec, const Block *header, const Block *footer,
+                         const std::vector<Block> &rows)
+{
+    const int count = std::max(1, spec.count);
+    auto columnX = [&](int col) {
+        return x +
+               (col < static_cast<int>(spec.positions.size()) ? spec.positions[static_cast<size_t>(col)] : 0);
+    };
+    auto putAcross = [&](const Block &band) {
+        for (int col = 0; col < count; ++col)
+            flow.put(band, columnX(col), flow.y());
+        flow.setY(flow.y() + band.height);
+    };
+    bool needHeader = true;
+    for (size_t first = 0; first < rows.size(); first += static_cast<size_t>(count)) {
+        const size_t last = std::min(rows.size(), first + static_cast<size_t>(count));
+        Block line;
+        for (size_t i = first; i < last; ++i) {
+            line.height = std::max(line.height, rows[i].height);
+            for (DisplayItem item : rows[i].items) {
+                item.x += columnX(static_cast<int>(i - first)) - x;
+                line.items.push_back(std::move(item));
+            }
+        }
+        const Um headerHeight = needHeader && header ? header->height : 0;
+        if (headerHeight + line.height > flow.free() && !flow.atTop()) {
+            flow.breakPage();
+            if (flow.overflowed())
+                return;
+            needHeader = true;
+        }
+        if (needHeader && header)
+            putAcross(*header);
+        needHeader = false;
+        const int pageBefore = flow.pageIndex();
+        flow.place(line, x);
+        if (flow.overflowed())
+            return;
+        if (flow.pageIndex() != pageBefore)
+            needHeader = true;
+    }
+    if (footer)
+        putAcross(*footer);
+}
+
+} // namespace
+
+void placeColumns(Flow &flow, Um x, const ColumnSpec &spec, const Block *header, const Block *footer,
+                  const std::vector<Block> &rows)
+{
+    if (rows.empty() || flow.overflowed())
+        return;
+    if (spec.acrossFirst)
+        placeAcrossThenDown(flow, x, spec, header, footer, rows);
+    else
+        placeDownThenAcross(flow, x, spec, header, footer, rows);
+}
+
+} // namespace r10::reportkit

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "Band.h"
+#include "DisplayList.h"
+#include "Pipeline.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace r10::reportkit {
+
+enum class ColumnTraversal
+{
+    TopToBottom,
+    LeftToRight
+};
+
+// What the main report and its child reports share: a pipeline, bands, groups and columns.
+class TppCustomReport
+{
+public:
+    TppCustomReport() = default;
+    virtual ~TppCustomReport();
+    TppCustomReport(const TppCustomReport &) = delete;
+    TppCustomReport &operator=(const TppCustomReport &) = delete;
+
+    // Bands are created on first use; a report prints only the bands it has.
+    TppBand &TitleBand() { return band(BandKind::Title); }
+    TppBand &HeaderBand() { return band(BandKind::Header); }
+    TppBand &ColumnHeaderBand() { return band(BandKind::ColumnHeader); }
+    TppBand &DetailBand() { return band(BandKind::Detail); }
+    TppBand &ColumnFooterBand() { return band(BandKind::ColumnFooter); }
+    TppBand &SummaryBand() { return band(BandKind::Summary); }
+    TppBand &FooterBand() { return band(BandKind::Footer); }
+    TppBand *FindBand(BandKind kind) const;
+
+    TppGroup &AddGroup(const QString &breakName);
+    const std::vector<std::unique_ptr<TppGroup>> &Groups() const { return m_groups; }
+
+    PipelinePtr DataPipeline;
+    std::function<void()> BeforePrint;
+
+    // Column layout of the detail rows: N columns at the given offsets from the report's left
+    // edge (LeftMargin included), down then across or across then down.
+    int Columns = 1;
+    std::vector<Um> ColumnPositions;
+    Um ColumnWidth = 0;
+    ColumnTraversal Traversal = ColumnTraversal::TopToBottom;
+    Um LeftMargin = 0;
+
+private:
+    TppBand &band(BandKind kind);
+
+    std::map<BandKind, std::unique_ptr<TppBand>> m_bands;
+    std::vector<std::unique_ptr<TppGroup>> m_groups;
+};
+
+class TppChildReport : public TppCustomReport
+{
+};
+
+struct PrintOptions
+{
+    QString printerName; // empty: the default printer
+    QString outputFile;  // set: print to this PDF file instead
+    int fromPage = 0;    // inclusive range; 0 for all pages
+    int toPage = 0;
+    int copies = 1;
+};
+
+// The main report: paper, page bands and the outputs. Every output generates the pages afresh,
+// so every band event runs again for each preview and each print.
+class TppReport : public QObject, public TppCustomReport
+{
+    Q_OBJECT
+public:
+    explicit TppReport(QObject *parent = nullptr);
+    ~TppReport() override;
+
+    // Paper, as laid out (landscape swaps width and height of the portrait sheet).
+    Um PaperWidth = mm(210);
+    Um PaperHeight = mm(297);
+    bool Landscape = true;
+    Um MarginLeft = mm(6.35);
+    Um MarginTop = mm(6.35);
+    Um MarginRight = mm(6.35);
+    Um MarginBottom = mm(6.35);
+    bool CachePages = true;
+    bool ThumbnailsEnabled = true;
+    bool ThumbnailsVisible = true;
+    bool AllowPrintToFile = true;
+    QString DeviceType = QStringLiteral("Screen");          // "Screen" or "Printer"
+    QString DefaultFileName = QStringLiteral("Report.pdf"); // in the user's documents folder
+    // The clock behind the print-date variable; tests pin it.
+    std::function<QDateTime()> Clock;
+
+    Um PageWidth() const { return Landscape ? PaperHeight : PaperWidth; }
+    Um PageHeight() const { return Landscape ? PaperWidth : PaperHeight; }
+
+    // Runs the report (events included) and keeps the pages. Exceptions from band events leave
+    // here after the partial pages are dropped.
+    const Document &Generate();
+    const Document &Pages() const { return *m_pages; }
+    int PageCount() const { return m_pages->pageCount(); }
+
+    // The preview's entry: generate for the screen, or print when the device is the printer.
+    void PrintToDevices();
+
+    // Paints page n (1-based) with the painter's coordinates in micrometres.
+    void paintPage(int n, QPainter &painter) const;
+
+    // Outputs; each one generates afresh.
+    void Print(const PrintOptions &options);
+    void WritePdf(const QString &fileName);
+    QByteArray DumpJson();
+
+    QString DefaultOutputPath() const;
+
+Q_SIGNALS:
+    void generationStarted();
+    void pageGenerated(int pageNumber);
+    void generationFinished(int pageCount);
+
+private:
+    std::unique_ptr<Document> m_pages;
+};
+
+} // namespace r10::reportkit

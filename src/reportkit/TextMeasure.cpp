@@ -1,0 +1,90 @@
+#include "TextMeasure.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace r10::reportkit {
+
+QFont layoutFont(const FontSpec &spec)
+{
+    QFont font(spec.family);
+    font.setPixelSize(std::max(1, points(spec.size)));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+struct TextMeasure::Entry
+{
+    explicit Entry(const FontSpec &s) : spec(s), font(layoutFont(s)), fm(font) {}
+    FontSpec spec;
+    QFont font;
+    QFontMetricsF fm;
+    QHash<QString, Um> widths;
+};
+
+TextMeasure::TextMeasure() = default;
+TextMeasure::~TextMeasure() = default;
+
+TextMeasure::Entry &TextMeasure::entry(const FontSpec &font)
+{
+    for (auto &e : m_entries) {
+        if (e->spec == font)
+            return *e;
+    }
+    m_entries.push_back(std::make_unique<Entry>(font));
+    return *m_entries.back();
+}
+
+FontMetrics TextMeasure::metrics(const FontSpec &font)
+{
+    const QFontMetricsF &fm = entry(font).fm;
+    return {static_cast<Um>(std::lround(fm.ascent())), static_cast<Um>(std::lround(fm.height())),
+            static_cast<Um>(std::lround(fm.lineSpacing()))};
+}
+
+Um TextMeasure::width(const FontSpec &font, const QString &text)
+{
+    Entry &e = entry(font);
+    const auto it = e.widths.constFind(text);
+    if (it != e.widths.constEnd())
+        return *it;
+    const Um w = static_cast<Um>(std::ceil(e.fm.horizontalAdvance(text)));
+    if (e.widths.size() < 20000)
+        e.widths.insert(text, w);
+    return w;
+}
+
+QStringList TextMeasure::wrap(const FontSpec &font, const QString &text, Um boxWidth)
+{
+    QStringList lines;
+    const QStringList paragraphs = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (const QString &paragraph : paragraphs) {
+        const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString line;
+        for (const QString &word : words) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (width(font, candidate) <= boxWidth) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            line = word;
+            // A word wider than the box is cut where it stops fitting.
+            while (line.size() > 1 && width(font, line) > boxWidth) {
+                qsizetype fit = line.size() - 1;
+                while (fit > 1 && width(font, line.left(fit)) > boxWidth)
+                    --fit;
+                lines << line.left(fit);
+                line = line.mid(fit);
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace r10::reportkit
