@@ -14,6 +14,7 @@ ClientDataSet::~ClientDataSet()
 {
     QObject::disconnect(m_masterLink);
     QObject::disconnect(m_masterRowsLink);
+    QObject::disconnect(m_masterGoneLink);
 }
 
 void ClientDataSet::Open()
@@ -192,10 +193,16 @@ void ClientDataSet::SetMasterSource(DataSet *master)
         return;
     QObject::disconnect(m_masterLink);
     QObject::disconnect(m_masterRowsLink);
+    QObject::disconnect(m_masterGoneLink);
     m_master = master;
     if (master) {
         m_masterLink = connect(master, &DataSet::cursorMoved, this, &ClientDataSet::MasterChanged);
         m_masterRowsLink = connect(master, &DataSet::rowsChanged, this, &ClientDataSet::MasterChanged);
+        // A master that goes away unlinks the detail, which then shows all its rows.
+        m_masterGoneLink = connect(master, &QObject::destroyed, this, [this] {
+            m_master = nullptr;
+            RelinkToMaster();
+        });
     }
     RelinkToMaster();
 }

@@ -61,6 +61,7 @@ private:
     void MasterChanged();
     void RelinkToMaster();
     QMetaObject::Connection m_masterRowsLink;
+    QMetaObject::Connection m_masterGoneLink;
 
     Query *m_query = nullptr;
     std::vector<FieldDef> m_fieldDefs;
