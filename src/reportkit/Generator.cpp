@@ -554,10 +554,12 @@ void Generator::placeBand(Flow &flow, BandInstance &band, Um x)
         flow.place(block, x);
         return;
     }
-    // A band with child reports moves whole to the next page when that keeps it together;
-    // otherwise it starts here and its children continue over the following pages.
+    // A band whose child reports are all kept together moves whole to the next page when that
+    // keeps it together; otherwise it starts here and its children continue over the pages.
+    const bool kept = std::all_of(band.nested.begin(), band.nested.end(),
+                                  [](const NestedChild &n) { return n.content->keepTogether; });
     auto whole = [&](Flow &f) { placeBandFlowing(f, band, x); };
-    if (!flow.isDry() && !fits(flow, whole, false) && !flow.atTop() && fits(flow, whole, true))
+    if (kept && !flow.isDry() && !flow.atTop() && !fits(flow, whole, false) && fits(flow, whole, true))
         flow.breakPage();
     placeBandFlowing(flow, band, x);
 }
