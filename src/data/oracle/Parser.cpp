@@ -531,6 +531,8 @@ private:
                 if (peek().isOp(","))
                     refuse(QStringLiteral("expression list"), peek().offset);
                 expectOp(")");
+                if (peek().kind == TokenKind::OuterMark)
+                    refuse(QStringLiteral("'(+)' not after a column"), peek().offset);
                 return e;
             }
             unexpected("an expression");
@@ -575,8 +577,12 @@ private:
             e->name = std::move(name);
             return e;
         }
-        if (peek().isOp("("))
-            return call(std::move(name));
+        if (peek().isOp("(")) {
+            ExprPtr c = call(std::move(name));
+            if (peek().kind == TokenKind::OuterMark)
+                refuse(QStringLiteral("'(+)' not after a column"), peek().offset);
+            return c;
+        }
         auto e = std::make_unique<Expr>(ExprKind::Column, off);
         e->name = std::move(name);
         if (peek().kind == TokenKind::OuterMark) {

@@ -198,8 +198,9 @@ private:
     {
         if (out.empty())
             return false;
+        // After ")" too, so a mark on a call is refused by name rather than as a syntax error.
         const TokenKind prev = out.back().kind;
-        if (prev != TokenKind::Word && prev != TokenKind::QuotedIdent)
+        if (prev != TokenKind::Word && prev != TokenKind::QuotedIdent && !out.back().isOp(")"))
             return false;
         int k = i + 1;
         while (k < n && s.at(k).isSpace())
