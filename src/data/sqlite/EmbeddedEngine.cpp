@@ -4,8 +4,8 @@
 #include "../Engines.h"
 #include "../Errors.h"
 #include "../oracle/OracleFunctions.h"
+#include "../oracle/SqliteCatalog.h"
 #include "ColumnTypes.h"
-#include "SqliteCatalog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -194,7 +194,7 @@ void EmbeddedEngine::open(const ConnectionParams &params)
         sqlite3_free(error);
         if (check != SQLITE_OK)
             fail(check);
-        m_catalog = std::make_unique<SqliteCatalog>(m_db);
+        m_catalog = std::make_unique<oracle::SqliteCatalog>(m_db);
         loadExtensionAndLogOn(params);
     } catch (...) {
         close();

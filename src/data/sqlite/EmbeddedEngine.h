@@ -9,9 +9,11 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace r10::data::embedded {
-
+namespace r10::data::oracle {
 class SqliteCatalog;
+}
+
+namespace r10::data::embedded {
 
 // The embedded engine: an SQLite file that plays the host's Oracle database. Each statement
 // is rewritten from Oracle's dialect once per session and kept prepared.
@@ -39,7 +41,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
-    std::unique_ptr<SqliteCatalog> m_catalog;
+    std::unique_ptr<oracle::SqliteCatalog> m_catalog;
     QHash<QString, std::shared_ptr<Prepared>> m_statements;
 };
 
