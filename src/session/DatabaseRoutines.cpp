@@ -1,0 +1,168 @@
+#include "DatabaseRoutines.h"
+
+#include "GlobalLibrary.h"
+#include "data/Connection.h"
+#include "data/Errors.h"
+#include "data/Query.h"
+
+namespace r10::session {
+
+namespace {
+
+data::Connection &mainConnection()
+{
+    if (!Global_Library)
+        throw Error(QStringLiteral("O módulo de sessão não está carregado."));
+    return *Global_Library->DBXConnection;
+}
+
+enum class Column
+{
+    Numero,
+    Data,
+    Caracter,
+    None
+};
+
+Column columnFor(const QVariant &value)
+{
+    if (!value.isValid())
+        return Column::None;
+    switch (value.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UChar:
+        return Column::Numero;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return Column::Data;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Column::Caracter;
+    default:
+        return Column::None;
+    }
+}
+
+// The value keeps its own kind on the way to the server: a whole double stays a float.
+void bindAsItIs(data::Param &param, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::UChar:
+        param.SetAsInteger(value.toLongLong());
+        break;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        param.SetAsFloat(value.toDouble());
+        break;
+    case QMetaType::QDate:
+        param.SetAsDate(value.toDate());
+        break;
+    case QMetaType::QDateTime:
+        param.SetAsDateTime(value.toDateTime());
+        break;
+    case QMetaType::QByteArray:
+        param.SetAsString(QString::fromLocal8Bit(value.toByteArray()));
+        break;
+    default:
+        param.SetAsString(value.toString());
+        break;
+    }
+}
+
+} // namespace
+
+std::optional<QImage> GetLogotipo()
+{
+    return GetLogotipo(Global_Library ? Global_Library->DBXConnection : nullptr);
+}
+
+std::optional<QImage> GetLogotipo(data::Connection *connection)
+{
+    // The report prints without a logo rather than not at all, so nothing here may raise.
+    try {
+        if (!connection)
+            return std::nullopt;
+        data::Query query(connection);
+        query.AddLine(QStringLiteral("SELECT LOGOTIPO FROM VELTO_FIS.EMPRESA"));
+        query.AddLine(QStringLiteral(" WHERE CODIGO_EMPRESA = VELTO.PKG_VELTO.GET_EMPRESA"));
+        query.Open();
+        if (query.IsEmpty())
+            return std::nullopt;
+        query.First();
+        const data::Field &logo = query.FieldByName(QStringLiteral("LOGOTIPO"));
+        if (logo.IsNull())
+            return std::nullopt;
+        QImage image;
+        if (!image.loadFromData(logo.AsBytes(), "BMP"))
+            return std::nullopt;
+        return image;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+QDateTime GetDataServidor()
+{
+    return GetDataServidor(mainConnection());
+}
+
+QDateTime GetDataServidor(data::Connection &connection)
+{
+    data::Query query(&connection);
+    query.SetText(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    query.Open();
+    const QDateTime value = query.FieldByName(QStringLiteral("Data")).AsDateTime();
+    query.Close();
+    return value;
+}
+
+void DeleteClausulaIn(int Chave)
+{
+    DeleteClausulaIn(mainConnection(), Chave);
+}
+
+void DeleteClausulaIn(data::Connection &connection, int Chave)
+{
+    data::Query query(&connection);
+    query.SetText(QStringLiteral("DELETE VELTO.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    query.ParamByName(QStringLiteral("Chave")).SetAsInteger(Chave);
+    query.ExecSQL();
+}
+
+void InsertClausulaIn(int Chave, const QVariant &Dados)
+{
+    InsertClausulaIn(mainConnection(), Chave, Dados);
+}
+
+void InsertClausulaIn(data::Connection &connection, int Chave, const QVariant &Dados)
+{
+    const QVariant value = Dados;
+    QString columnLine;
+    switch (columnFor(value)) {
+    case Column::Numero:
+        columnLine = QStringLiteral("NUMERO ) ");
+        break;
+    case Column::Data:
+        columnLine = QStringLiteral("DATA )");
+        break;
+    case Column::Caracter:
+        columnLine = QStringLiteral("CARACTER ) ");
+        break;
+    case Column::None:
+        throw Error(QStringLiteral("Tipo de dado inválido!"));
+    }
+    data::Query query(&connection);
+    query.AddLine(QStringLiteral("INSERT INTO VELTO.CLAUSULA_IN ( CHAVE , "));
+    query.AddLine(columnLine);
+    query.AddLine(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+    query.ParamByName(QStringLiteral("CHAVE")).SetAsInteger(Chave);
+    bindAsItIs(query.ParamByName(QStringLiteral("DADOS")), value);
+    query.ExecSQL();
+}
+
+} // namespace r10::session
