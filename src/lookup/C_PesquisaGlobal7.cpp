@@ -98,7 +98,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField_, int Defa
     cdsMain->Open();
 
     if (Style == pgWordSearch) {
-        B_Localiza->show();
+        SetLocalizaVisible(true);
         Panel1->show();
         Pesquisar1->setEnabled(true);
         ComboBox1->clear();
@@ -114,7 +114,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField_, int Defa
         ComboBox2->setCurrentIndex(DefaultOperator - 1);
         Tag = 1;
     } else {
-        B_Localiza->hide();
+        SetLocalizaVisible(false);
         Panel1->hide();
         Pesquisar1->setEnabled(false);
         Tag = 0;

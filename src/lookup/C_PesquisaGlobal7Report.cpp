@@ -227,7 +227,7 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal7Report::Open()
             m_model->Bind(grdAtivo, nomeCampoAtivo);
 
         MontaSqlBase();
-        B_Localiza->show();
+        SetLocalizaVisible(true);
         Panel1->show();
         Pesquisar1->setEnabled(true);
 
@@ -348,6 +348,8 @@ void TF_PesquisaGlobal7Report::FormShow(QObject *)
 
 void TF_PesquisaGlobal7Report::done(int result)
 {
+    // The close handler reads the result the dialog is closing with.
+    setResult(result);
     bool canClose = true;
     FormCloseQuery(this, canClose);
     if (canClose)

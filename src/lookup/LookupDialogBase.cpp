@@ -98,6 +98,11 @@ void LookupDialogBase::SetClientSize(int width, int height)
     setGeometry(209, 128, width, height);
 }
 
+void LookupDialogBase::SetLocalizaVisible(bool visible)
+{
+    m_localizaAction->setVisible(visible);
+}
+
 QFrame *LookupDialogBase::BuildToolStrip()
 {
     Panel_ToolBar = new QFrame(this);
@@ -138,7 +143,7 @@ QFrame *LookupDialogBase::BuildToolStrip()
     ToolButton2 = ToolBar2->addSeparator();
     ToolButton2->setObjectName(QStringLiteral("ToolButton2"));
     ToolBar2->addWidget(Panel2);
-    ToolBar2->addWidget(B_Localiza);
+    m_localizaAction = ToolBar2->addWidget(B_Localiza);
     // B_Tabela is designed hidden; a widget action must be hidden through its action.
     ToolBar2->addWidget(B_Tabela)->setVisible(false);
 

@@ -106,6 +106,9 @@ protected:
 
     void ShowInformation(const QString &text);
 
+    // A tool bar's button shows and hides through its action.
+    void SetLocalizaVisible(bool visible);
+
     // Builds the white tool strip both dialogs carry at the top.
     QFrame *BuildToolStrip();
     void SetClientSize(int width, int height);
@@ -113,6 +116,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QAction *m_localizaAction = nullptr;
+
     void BuildSearchRow();
     void BuildMenus();
 };

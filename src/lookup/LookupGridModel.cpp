@@ -1,39 +1,12 @@
 #include "LookupGridModel.h"
 
 #include "data/ClientDataSet.h"
-#include "data/FormatSettings.h"
 
 #include <QFont>
 #include <QItemSelectionModel>
 #include <QTableView>
 
 namespace r10::lookup {
-
-using r10::data::FieldType;
-
-namespace {
-
-QString formatValue(const QVariant &v, FieldType type)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (type) {
-    case FieldType::Double: {
-        QString text = QString::number(v.toDouble(), 'g', 15);
-        text.replace(QLatin1Char('.'), r10::data::formatSettings().decimalSeparator);
-        return text;
-    }
-    case FieldType::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        const QString date = dt.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return dt.time() == QTime(0, 0) ? date : date + dt.time().toString(QStringLiteral(" hh:mm:ss"));
-    }
-    default:
-        return v.toString();
-    }
-}
-
-} // namespace
 
 LookupGridModel::LookupGridModel(r10::data::ClientDataSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent), m_dataSet(dataSet)
@@ -106,7 +79,7 @@ QString LookupGridModel::DisplayText(int row, const QString &fieldName) const
     const auto *field = m_dataSet->FindField(fieldName);
     if (!field)
         return {};
-    return formatValue(m_dataSet->ValueAt(row, field->Index()), field->DataType());
+    return field->DisplayTextFor(m_dataSet->ValueAt(row, field->Index()));
 }
 
 QVariant LookupGridModel::data(const QModelIndex &index, int role) const
@@ -118,8 +91,7 @@ QVariant LookupGridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (fieldIndex < 0 || index.column() == m_tickColumn)
             return {};
-        return formatValue(m_dataSet->ValueAt(index.row(), fieldIndex),
-                           m_dataSet->Fields(fieldIndex).DataType());
+        return m_dataSet->Fields(fieldIndex).DisplayTextFor(m_dataSet->ValueAt(index.row(), fieldIndex));
     case Qt::CheckStateRole:
         if (index.column() != m_tickColumn)
             return {};

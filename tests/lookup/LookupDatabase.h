@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/Connection.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// A small host database of the tests' own, on the bare embedded engine: destinations with
+// an active flag, cities carrying a ROWID column, and a table with one company.
+class LookupDatabase
+{
+public:
+    LookupDatabase();
+
+    r10::data::Connection *connection() const { return m_connection.get(); }
+    // Runs statements directly on the file, outside the connection under test.
+    void exec(const char *sql);
+
+    // The destinations picker's statement, as the report sends it.
+    static QString destinationsSql();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<r10::data::Connection> m_connection;
+};
