@@ -1,0 +1,222 @@
+#include "ReportFixtures.h"
+
+#include "reportkit/DisplayFormat.h"
+#include "reportkit/Generator.h"
+
+#include "data/Errors.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace r10::reportkit;
+using namespace r10::reportkit::testing;
+
+namespace {
+
+// Title, page header and footer, three detail rows with a child report each, and a summary;
+// every event writes its name to the log.
+struct EventReport
+{
+    TppReport report;
+    std::shared_ptr<MemoryPipeline> master = numberedRows(3, QStringLiteral("M"));
+    std::shared_ptr<MemoryPipeline> items = numberedRows(2, QStringLiteral("I"));
+    QStringList log;
+
+    EventReport()
+    {
+        smallPage(report);
+        report.DataPipeline = master;
+        report.BeforePrint = [this] { log << QStringLiteral("report"); };
+        report.HeaderBand().BeforePrint = [this] { log << QStringLiteral("header"); };
+        report.FooterBand().BeforePrint = [this] { log << QStringLiteral("footer"); };
+        report.TitleBand().Height = mm(5);
+        report.TitleBand().BeforePrint = [this] { log << QStringLiteral("title"); };
+        TppBand &detail = report.DetailBand();
+        detail.Height = mm(5);
+        detail.BeforePrint = [this] { log << QStringLiteral("detail ") + master->FieldValue(QStringLiteral("NAME")).toString(); };
+        auto &sub = detail.Add<TppSubReport>();
+        sub.KeepTogether = true; // measuring for keep-together must not run events twice
+        TppChildReport &child = sub.Report();
+        child.DataPipeline = items;
+        child.DetailBand().Height = mm(5);
+        child.DetailBand().BeforePrint = [this] { log << QStringLiteral("item"); };
+        TppDBText &name = addField(child.DetailBand(), QStringLiteral("NAME"));
+        name.OnPrint = [this] { log << QStringLiteral("print ") + items->FieldValue(QStringLiteral("NAME")).toString(); };
+        child.SummaryBand().BeforePrint = [this] { log << QStringLiteral("items end"); };
+        report.SummaryBand().BeforePrint = [this] { log << QStringLiteral("summary"); };
+        report.SummaryBand().Height = mm(5);
+    }
+};
+
+TEST(Events, RunInPrintOrderOncePerGeneration)
+{
+    EventReport r;
+    r.report.Generate();
+    const QStringList perMaster = {QStringLiteral("item"), QStringLiteral("print I1"), QStringLiteral("item"),
+                                   QStringLiteral("print I2"), QStringLiteral("items end")};
+    QStringList expected = {QStringLiteral("report"), QStringLiteral("header"), QStringLiteral("title")};
+    for (const QString &m : {QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")})
+        expected << QStringLiteral("detail ") + m << perMaster;
+    expected << QStringLiteral("summary") << QStringLiteral("footer");
+    EXPECT_EQ(r.log, expected);
+}
+
+TEST(Events, EveryOutputGeneratesAfreshAndRunsThemAgain)
+{
+    EventReport r;
+    r.report.Generate();
+    const QStringList first = r.log;
+    r.log.clear();
+    r.report.DumpJson();
+    EXPECT_EQ(r.log, first);
+    r.log.clear();
+    QTemporaryDir dir;
+    r.report.WritePdf(dir.filePath(QStringLiteral("again.pdf")));
+    EXPECT_EQ(r.log, first);
+}
+
+TEST(Events, PageEventsRunOncePerPage)
+{
+    EventReport r;
+    r.items = numberedRows(30, QStringLiteral("I"));
+    static_cast<TppSubReport &>(*r.report.DetailBand().Elements.front()).Report().DataPipeline = r.items;
+    const int pages = r.report.Generate().pageCount();
+    ASSERT_GT(pages, 2);
+    EXPECT_EQ(r.log.count(QStringLiteral("header")), pages);
+    EXPECT_EQ(r.log.count(QStringLiteral("footer")), pages);
+    EXPECT_EQ(r.log.count(QStringLiteral("item")), 90);
+}
+
+TEST(JsonDump, DescribesEveryItemInMicrometres)
+{
+    TppReport report;
+    smallPage(report, false);
+    report.TitleBand().Height = mm(20);
+    TppLabel &label = addLabel(report.TitleBand(), QStringLiteral("Olá"), mm(10), mm(5));
+    label.Font.size = 9;
+    label.Font.bold = true;
+    label.FontColor = QColor(255, 0, 0);
+    auto &box = report.TitleBand().Add<TppShape>();
+    box.Left = mm(1);
+    box.Top = mm(2);
+    box.Width = mm(30);
+    box.Height = mm(6);
+    box.Brush = QColor(0xC0, 0xC0, 0xC0);
+    box.Pen.reset();
+
+    const QJsonObject root = QJsonDocument::fromJson(report.DumpJson()).object();
+    const QJsonArray pages = root.value(QStringLiteral("pages")).toArray();
+    ASSERT_EQ(pages.size(), 1);
+    const QJsonObject page = pages.at(0).toObject();
+    EXPECT_EQ(page.value(QStringLiteral("number")).toInt(), 1);
+    const QJsonArray items = page.value(QStringLiteral("items")).toArray();
+    ASSERT_EQ(items.size(), 2);
+
+    const QJsonObject text = items.at(0).toObject();
+    EXPECT_EQ(text.value(QStringLiteral("kind")).toString(), QStringLiteral("text"));
+    EXPECT_EQ(text.value(QStringLiteral("text")).toString(), QStringLiteral("Olá"));
+    EXPECT_EQ(text.value(QStringLiteral("x")).toInt(), 10000);
+    EXPECT_EQ(text.value(QStringLiteral("y")).toInt(), 5000);
+    EXPECT_GT(text.value(QStringLiteral("w")).toInt(), 0);
+    EXPECT_EQ(text.value(QStringLiteral("color")).toString(), QStringLiteral("#ff0000"));
+    EXPECT_TRUE(text.value(QStringLiteral("fill")).isNull());
+    const QJsonObject font = text.value(QStringLiteral("font")).toObject();
+    EXPECT_EQ(font.value(QStringLiteral("family")).toString(), QStringLiteral("Arial"));
+    EXPECT_EQ(font.value(QStringLiteral("size")).toDouble(), 9.0);
+    EXPECT_TRUE(font.value(QStringLiteral("bold")).toBool());
+    EXPECT_FALSE(font.value(QStringLiteral("italic")).toBool());
+
+    const QJsonObject rect = items.at(1).toObject();
+    EXPECT_EQ(rect.value(QStringLiteral("kind")).toString(), QStringLiteral("rect"));
+    EXPECT_EQ(rect.value(QStringLiteral("x")).toInt(), 1000);
+    EXPECT_EQ(rect.value(QStringLiteral("y")).toInt(), 2000);
+    EXPECT_EQ(rect.value(QStringLiteral("w")).toInt(), 30000);
+    EXPECT_EQ(rect.value(QStringLiteral("h")).toInt(), 6000);
+    EXPECT_EQ(rect.value(QStringLiteral("fill")).toString(), QStringLiteral("#c0c0c0"));
+    EXPECT_TRUE(rect.value(QStringLiteral("color")).isNull());
+}
+
+TEST(JsonDump, RightAlignedTextEndsAtItsBoxEdge)
+{
+    TppReport report;
+    smallPage(report, false);
+    report.TitleBand().Height = mm(10);
+    TppLabel &label = addLabel(report.TitleBand(), QStringLiteral("R10"), mm(20));
+    label.Alignment = TextAlign::Right;
+    const DisplayItem *item = findText(report.Generate(), QStringLiteral("R10"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->x + item->w, mm(50));
+}
+
+TEST(Pdf, PrintsTheSameTextsAsTheScreen)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    TppReport report;
+    smallPage(report);
+    report.DataPipeline = numberedRows(20, QStringLiteral("Linha "));
+    report.DetailBand().Height = mm(5);
+    addField(report.DetailBand(), QStringLiteral("NAME"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    report.WritePdf(pdf);
+    ASSERT_EQ(report.PageCount(), 2);
+
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString &expected : {QStringLiteral("HEADER"), QStringLiteral("Linha 1"), QStringLiteral("Linha 20"),
+                                    QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " missing from\n" << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << "two pages";
+}
+
+TEST(Pdf, UnwritablePathFails)
+{
+    TppReport report;
+    smallPage(report);
+    EXPECT_THROW(report.WritePdf(QStringLiteral("/nonexistent-dir/x.pdf")), r10::IOError);
+}
+
+struct FormatCase
+{
+    QVariant value;
+    const char *pattern;
+    bool blankWhenZero;
+    const char *expected;
+};
+
+class DisplayFormats : public ::testing::TestWithParam<FormatCase>
+{
+};
+
+TEST_P(DisplayFormats, FormatLikeTheDesigner)
+{
+    const FormatCase &c = GetParam();
+    r10::data::FormatSettings brazil;
+    EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.pattern), c.blankWhenZero, brazil), QString::fromUtf8(c.expected))
+        << c.pattern;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplayFormats,
+    ::testing::Values(FormatCase{QDateTime(QDate(2024, 3, 7), QTime(0, 0)), "dd/mm/yyyy", false, "07/03/2024"},
+                      FormatCase{QDateTime(QDate(2024, 3, 7), QTime(5, 4, 9)), "dd/mm/yyyy hh:nn:ss", false, "07/03/2024 05:04:09"},
+                      FormatCase{5.8, "#,0.00;-#,0.00", false, "5,80"},
+                      FormatCase{-5.857, "#,0.00;-#,0.00", false, "-5,86"},
+                      FormatCase{1234567.5, "#,0.00;-#,0.00", false, "1.234.567,50"},
+                      FormatCase{0.0, "#,0.00;-#,0.00", false, "0,00"},
+                      FormatCase{0, "", true, ""},
+                      FormatCase{12, "", true, "12"},
+                      FormatCase{6.25, "", false, "6,25"},
+                      FormatCase{QVariant(), "#,0.00", false, ""},
+                      FormatCase{QStringLiteral("texto"), "", false, "texto"},
+                      FormatCase{QDateTime(QDate(2024, 1, 2), QTime(13, 0)), "", false, "02/01/2024 13:00:00"}));
+
+} // namespace
