@@ -1,6 +1,7 @@
 #include "NumEdit.h"
 
 #include "Messages.h"
+#include "TypedCharacter.h"
 #include "data/FormatSettings.h"
 #include "data/Formatting.h"
 
@@ -32,39 +33,6 @@ constexpr int kVerticalMargin = 1;
 QChar decimalSeparator()
 {
     return data::formatSettings().decimalSeparator;
-}
-
-// The character a key press types, as the platform's key-press event sees it: control
-// codes for Ctrl+letter, Enter, Escape and Backspace; null for keys that type nothing
-// (arrows, Delete, function keys, Alt combinations), which the box handles unfiltered.
-QChar typedCharacter(const QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const bool ctrl = mods.testFlag(Qt::ControlModifier);
-    if (mods.testFlag(Qt::AltModifier))
-        return {};
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QChar(ctrl ? 10 : 13);
-    case Qt::Key_Escape:
-        return QChar(27);
-    case Qt::Key_Backspace:
-        return QChar(ctrl ? 127 : kBackspace);
-    case Qt::Key_Tab:
-        return QChar(9);
-    default:
-        break;
-    }
-    if (ctrl) {
-        if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
-            return QChar(event->key() - Qt::Key_A + 1);
-        return {};
-    }
-    const QString text = event->text();
-    if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
-        return {};
-    return text.at(0);
 }
 
 bool isSilentFocusChange(Qt::FocusReason reason)
