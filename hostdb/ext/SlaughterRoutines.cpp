@@ -59,12 +59,6 @@ void concatenaDestino(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     sqlite3 *db = sqlite3_context_db_handle(ctx);
     SessionState &s = *SessionState::of(ctx);
-    QString error;
-    if (!loadEnablements(db, s, error)) {
-        resultError(ctx, kName + error);
-        return;
-    }
-
     // The latest reading of each half wins; a half without one conforms to nothing.
     Statement st(db, "SELECT I.BANDA, I.VALOR_PH, H.MATURACAO, EXISTS ("
                      " SELECT 1 FROM \"VELTO_PEC.HISTORICO_ANOMALIA\" A"
@@ -85,6 +79,13 @@ void concatenaDestino(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     if (st.failed()) {
         resultError(ctx, kName + st.error());
+        return;
+    }
+    // Only now: reading the items opened the read transaction that brings the file's data
+    // version up to date, so a change by another connection is seen by the cache check.
+    QString error;
+    if (!loadEnablements(db, s, error)) {
+        resultError(ctx, kName + error);
         return;
     }
     std::vector<BandReading> readings;
