@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QTimer>
-
 #include <ostream>
 
 // Readable strings in failure messages.

@@ -16,6 +16,11 @@ struct PredicadoCase
     QString expected;
 };
 
+void PrintTo(const PredicadoCase &c, std::ostream *os)
+{
+    *os << c.why;
+}
+
 class PredicadoTable : public ::testing::TestWithParam<PredicadoCase>
 {
 };
@@ -56,6 +61,11 @@ struct WhereCase
     CaseOption caseOption;
     QString expected;
 };
+
+void PrintTo(const WhereCase &c, std::ostream *os)
+{
+    *os << c.why;
+}
 
 class WhereLineTable : public ::testing::TestWithParam<WhereCase>
 {

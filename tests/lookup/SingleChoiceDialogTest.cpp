@@ -127,6 +127,11 @@ struct SearchCase
     QStringList expected; // Nome of the rows after the search, in grid order
 };
 
+void PrintTo(const SearchCase &c, std::ostream *os)
+{
+    *os << c.why;
+}
+
 class SingleChoiceSearch : public SingleChoice, public ::testing::WithParamInterface<SearchCase>
 {
 };
@@ -205,8 +210,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "x' OR '1'='1",
                    SearchCase::Same,
                    {}},
-        SearchCase{
-            "a line comment cannot cut off the rest", "Nome", Iniciado, "Campo' --", SearchCase::Same, {}},
+        SearchCase{"a line comment cannot cut off the rest",
+                   "Nome",
+                   Iniciado,
+                   "Campo Grande' --",
+                   SearchCase::Same,
+                   {}},
         SearchCase{"a block comment stays text", "Nome", Contendo, "*/ OR 1=1 /*", SearchCase::Same, {}},
         SearchCase{"a semicolon cannot start a statement",
                    "Nome",
