@@ -43,7 +43,7 @@ bool isReserved(const Token &t)
         QStringLiteral("NATURAL"),   QStringLiteral("OUTER"),     QStringLiteral("MODEL"),
         QStringLiteral("PIVOT"),     QStringLiteral("UNPIVOT"),   QStringLiteral("SAMPLE"),
         QStringLiteral("ALL"),       QStringLiteral("ANY"),       QStringLiteral("SOME")};
-    return t.kind == TokenKind::Word && words.contains(t.text.toUpper());
+    return t.kind == TokenKind::Word && words.contains(t.upper);
 }
 
 class Parser
@@ -125,10 +125,7 @@ private:
         return t.kind == TokenKind::QuotedIdent || (t.kind == TokenKind::Word && !isReserved(t));
     }
 
-    static QString fold(const Token &t)
-    {
-        return t.kind == TokenKind::QuotedIdent ? t.text : t.text.toUpper();
-    }
+    static QString fold(const Token &t) { return t.kind == TokenKind::QuotedIdent ? t.text : t.upper; }
 
     Name dottedName()
     {

@@ -4,11 +4,6 @@
 
 namespace r10::data::oracle {
 
-bool Token::isWord(const char *upper) const
-{
-    return kind == TokenKind::Word && text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
-}
-
 namespace {
 
 bool identStart(QChar c)
@@ -36,7 +31,7 @@ public:
                 refuse(QStringLiteral("text after the terminating ';' (one statement only)"), i);
             scanOne();
         }
-        out.push_back(Token{TokenKind::End, QString(), n, 0});
+        out.push_back(Token{TokenKind::End, QString(), QString(), n, 0});
         return std::move(out);
     }
 
@@ -65,7 +60,8 @@ private:
 
     void push(TokenKind kind, const QString &text, int start)
     {
-        out.push_back(Token{kind, text, start, i - start});
+        out.push_back(
+            Token{kind, text, kind == TokenKind::Word ? text.toUpper() : QString(), start, i - start});
     }
 
     // Inside a PL/SQL block the ';' is part of the block; BEGIN x; END; is checked by the caller.

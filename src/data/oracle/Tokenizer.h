@@ -21,10 +21,14 @@ struct Token
 {
     TokenKind kind = TokenKind::End;
     QString text;
+    QString upper;  // Word only: the text in upper case, folded once for keyword tests
     int offset = 0; // position of the first character in the statement
     int length = 0;
 
-    bool isWord(const char *upper) const;
+    bool isWord(const char *keyword) const
+    {
+        return kind == TokenKind::Word && upper == QLatin1String(keyword);
+    }
     bool isOp(const char *op) const { return kind == TokenKind::Op && text == QLatin1String(op); }
 };
 
