@@ -37,12 +37,13 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(r10::data::Connection *connection, QWidge
     cases->addWidget(RadioMinuscula);
     cases->addWidget(RadioIdentico);
     auto *row = new QHBoxLayout(Panel1);
-    row->setContentsMargins(4, 2, 4, 2);
+    // The designed row is tight: the three fields and the case options fill the 506 pixels.
+    row->setContentsMargins(1, 2, 1, 2);
+    row->setSpacing(1);
     row->addWidget(ComboBox1);
     row->addWidget(ComboBox2);
     row->addWidget(Word_Search);
     row->addLayout(cases);
-    row->addStretch(1);
     for (QWidget *w : {static_cast<QWidget *>(ComboBox1), static_cast<QWidget *>(ComboBox2),
                        static_cast<QWidget *>(Word_Search)})
         w->setParent(Panel1);
@@ -120,11 +121,15 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField_, int Defa
         Tag = 0;
     }
 
-    QVariant answer;
+    // The rows are released however the call ends.
+    struct CloseRows
+    {
+        r10::data::ClientDataSet *rows;
+        ~CloseRows() { rows->Close(); }
+    } closeRows{cdsMain};
     if (exec() == QDialog::Accepted && cdsMain->Active() && !cdsMain->IsEmpty())
-        answer = cdsMain->Fields(ResultField_ - 1).Value();
-    cdsMain->Close();
-    return answer;
+        return cdsMain->Fields(ResultField_ - 1).Value();
+    return QVariant();
 }
 
 void TF_PesquisaGlobal7::showEvent(QShowEvent *event)

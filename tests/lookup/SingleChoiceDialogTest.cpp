@@ -287,6 +287,24 @@ TEST_F(SingleChoice, SortAndSearchKeepEachOther)
     });
 }
 
+TEST_F(SingleChoice, AColumnNameWithAQuoteStaysOneIdentifierInSearchAndSort)
+{
+    const QString sql = "select codigo \"Có\"\"digo\", nome \"No\"\"me\" from velto.cidade";
+    ModalDialogAnswerer answer([&](QWidget *) {
+        ASSERT_EQ(dialog.ComboBox1->currentText(), "No\"me");
+        dialog.Word_Search->setText("o");
+        dialog.B_Localiza->click();
+        dialog.DBGrid1TitleClick(1);
+        EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join('\n').toStdString();
+        EXPECT_EQ(column("No\"me"), (QStringList{"Anápolis", "Barretos", "Campo Grande", "Pau D'Alho"}));
+        EXPECT_EQ(dialog.query->SQL().mid(4),
+                  (QStringList{"WHERE Upper(\"No\"\"me\") LIKE '%O%' ", "/* Clausula ORDER BY */",
+                               "ORDER BY \"No\"\"me\""}));
+        dialog.reject();
+    });
+    dialog.Open(sql, 1, 2, Contendo, pgWordSearch, {});
+}
+
 TEST_F(SingleChoice, OrderFieldSortsTheFirstListAndATitleClickReplacesIt)
 {
     open(
