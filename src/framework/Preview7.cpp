@@ -3,7 +3,6 @@
 #include "HandlerGuard.h"
 #include "HouseFont.h"
 #include "NumEdit.h"
-
 #include "data/Errors.h"
 #include "data/Formatting.h"
 #include "reportkit/Report.h"
@@ -25,10 +24,14 @@ namespace {
 
 using reportkit::TppViewer;
 
-const QStringList kZoomItems = {QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-                                QStringLiteral("Tamanho Normal"),    QStringLiteral("10%"),
-                                QStringLiteral("25%"),               QStringLiteral("50%"),
-                                QStringLiteral("75%"),               QStringLiteral("100%"),
+const QStringList kZoomItems = {QStringLiteral("Largura da Página"),
+                                QStringLiteral("Página Inteira"),
+                                QStringLiteral("Tamanho Normal"),
+                                QStringLiteral("10%"),
+                                QStringLiteral("25%"),
+                                QStringLiteral("50%"),
+                                QStringLiteral("75%"),
+                                QStringLiteral("100%"),
                                 QStringLiteral("150%")};
 
 QToolButton *speedButton(QWidget *parent, const QString &name, const QRect &geometry, const QString &hint,
@@ -128,7 +131,8 @@ void TCF_Preview7::buildToolBar()
     ToolBar1 = new QWidget(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(55);
-    B_Sair = speedButton(ToolBar1, QStringLiteral("B_Sair"), QRect(0, 2, 65, 50), QStringLiteral("Fechar a janela"),
+    B_Sair = speedButton(ToolBar1, QStringLiteral("B_Sair"), QRect(0, 2, 65, 50),
+                         QStringLiteral("Fechar a janela"),
                          style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Sair"));
     B_Imprime = speedButton(ToolBar1, QStringLiteral("B_Imprime"), QRect(65, 2, 65, 50),
                             QStringLiteral("Imprimir o relatório"),
@@ -146,10 +150,12 @@ void TCF_Preview7::buildToolBar()
 
     Panel2 = loweredPanel(Panel4, QStringLiteral("Panel2"), QRect(0, 0, 155, 49));
     Label2 = navyLabel(Panel2, QStringLiteral("Label2"), QStringLiteral("Paginação"), QPoint(53, 2));
-    SpeedButton3 = speedButton(Panel2, QStringLiteral("SpeedButton3"), QRect(7, 20, 25, 25), QStringLiteral("Primeira página"),
-                               style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    SpeedButton4 = speedButton(Panel2, QStringLiteral("SpeedButton4"), QRect(34, 20, 25, 25), QStringLiteral("Página anterior"),
-                               style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    SpeedButton3 =
+        speedButton(Panel2, QStringLiteral("SpeedButton3"), QRect(7, 20, 25, 25),
+                    QStringLiteral("Primeira página"), style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    SpeedButton4 =
+        speedButton(Panel2, QStringLiteral("SpeedButton4"), QRect(34, 20, 25, 25),
+                    QStringLiteral("Página anterior"), style()->standardIcon(QStyle::SP_MediaSeekBackward));
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setGeometry(61, 19, 34, 24);
@@ -159,10 +165,12 @@ void TCF_Preview7::buildToolBar()
     NumEdit1->SetShowSeparator(true);
     NumEdit1->SetValue(1);
     NumEdit1->setFont(houseFont(13, true));
-    SpeedButton5 = speedButton(Panel2, QStringLiteral("SpeedButton5"), QRect(98, 20, 25, 25), QStringLiteral("Próxima página"),
-                               style()->standardIcon(QStyle::SP_MediaSeekForward));
-    SpeedButton6 = speedButton(Panel2, QStringLiteral("SpeedButton6"), QRect(125, 20, 25, 25), QStringLiteral("Última página"),
-                               style()->standardIcon(QStyle::SP_MediaSkipForward));
+    SpeedButton5 =
+        speedButton(Panel2, QStringLiteral("SpeedButton5"), QRect(98, 20, 25, 25),
+                    QStringLiteral("Próxima página"), style()->standardIcon(QStyle::SP_MediaSeekForward));
+    SpeedButton6 =
+        speedButton(Panel2, QStringLiteral("SpeedButton6"), QRect(125, 20, 25, 25),
+                    QStringLiteral("Última página"), style()->standardIcon(QStyle::SP_MediaSkipForward));
 
     Panel3 = loweredPanel(Panel4, QStringLiteral("Panel3"), QRect(158, 0, 138, 49));
     Label3 = navyLabel(Panel3, QStringLiteral("Label3"), QStringLiteral("Zoom"), QPoint(51, 3));
@@ -186,9 +194,11 @@ void TCF_Preview7::buildMenu()
         addAction(action); // the window owns the shortcut, wherever the focus is
         return action;
     };
-    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Imprime1 =
+        item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G));
+    Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
     Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));

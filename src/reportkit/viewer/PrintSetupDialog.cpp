@@ -22,15 +22,17 @@ QString PrintSetupDialog::pdfEntry()
 
 PrintSetupDialog::PrintSetupDialog(const TppReport &report, QWidget *parent)
     : QDialog(parent), m_printer(new QComboBox(this)), m_file(new QLineEdit(this)),
-      m_all(new QRadioButton(QStringLiteral("&Todas"), this)), m_range(new QRadioButton(QStringLiteral("&Páginas"), this)),
-      m_from(new QSpinBox(this)), m_to(new QSpinBox(this)), m_copies(new QSpinBox(this))
+      m_all(new QRadioButton(QStringLiteral("&Todas"), this)),
+      m_range(new QRadioButton(QStringLiteral("&Páginas"), this)), m_from(new QSpinBox(this)),
+      m_to(new QSpinBox(this)), m_copies(new QSpinBox(this))
 {
     setWindowTitle(QStringLiteral("Imprimir"));
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     m_printer->addItems(printers);
     m_printer->addItem(pdfEntry());
     const QString defaultPrinter = QPrinterInfo::defaultPrinterName();
-    m_printer->setCurrentIndex(defaultPrinter.isEmpty() ? m_printer->count() - 1 : m_printer->findText(defaultPrinter));
+    m_printer->setCurrentIndex(defaultPrinter.isEmpty() ? m_printer->count() - 1
+                                                        : m_printer->findText(defaultPrinter));
     m_file->setText(report.DefaultOutputPath());
 
     const int pages = std::max(1, report.PageCount());

@@ -187,7 +187,8 @@ TppViewer::TppViewer(QWidget *parent)
     m_thumbnails->setIconSize(QSize(kThumbWidth, kThumbWidth));
     m_thumbnails->setFixedWidth(kThumbWidth + 40);
     m_thumbnails->setFocusPolicy(Qt::NoFocus);
-    connect(m_thumbnails, &QListView::clicked, this, [this](const QModelIndex &index) { GotoPage(index.row() + 1); });
+    connect(m_thumbnails, &QListView::clicked, this,
+            [this](const QModelIndex &index) { GotoPage(index.row() + 1); });
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -213,7 +214,8 @@ void TppViewer::SetReport(TppReport *report)
     if (report) {
         m_reportLinks << connect(report, &TppReport::generationStarted, this, &TppViewer::onGenerationStarted)
                       << connect(report, &TppReport::pageGenerated, this, &TppViewer::onPageGenerated)
-                      << connect(report, &TppReport::generationFinished, this, &TppViewer::onGenerationFinished);
+                      << connect(report, &TppReport::generationFinished, this,
+                                 &TppViewer::onGenerationFinished);
         m_thumbnails->setVisible(report->ThumbnailsEnabled && report->ThumbnailsVisible);
     }
     m_page = report && report->PageCount() > 0 ? 1 : 0;
@@ -306,10 +308,12 @@ double TppViewer::PixelsPerMicrometre() const
     if (!m_report || m_zoomSetting == ZoomSetting::Percentage)
         return m_zoomPercent / 100.0 * dpi / 25400.0;
     const QSize area = m_view->viewport()->size();
-    const double fitWidth = double(std::max(1, area.width() - 2 * DeadSpace)) / std::max(1, m_report->PageWidth());
+    const double fitWidth =
+        double(std::max(1, area.width() - 2 * DeadSpace)) / std::max(1, m_report->PageWidth());
     if (m_zoomSetting == ZoomSetting::PageWidth)
         return fitWidth;
-    const double fitHeight = double(std::max(1, area.height() - 2 * DeadSpace)) / std::max(1, m_report->PageHeight());
+    const double fitHeight =
+        double(std::max(1, area.height() - 2 * DeadSpace)) / std::max(1, m_report->PageHeight());
     return std::min(fitWidth, fitHeight);
 }
 

@@ -49,7 +49,12 @@ class TppViewer : public QWidget
 {
     Q_OBJECT
 public:
-    enum class ZoomSetting { PageWidth, WholePage, Percentage };
+    enum class ZoomSetting
+    {
+        PageWidth,
+        WholePage,
+        Percentage
+    };
 
     explicit TppViewer(QWidget *parent = nullptr);
     ~TppViewer() override;
