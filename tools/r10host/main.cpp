@@ -35,13 +35,15 @@ int main(int argc, char **argv)
         usage(out);
         return 0;
     }
-    const auto found = r10::host::commands().find(name);
+    // A plug-in run starts with its connection options: r10host --server S ... window
+    const bool pluginRun = name.startsWith(u"--");
+    const auto found = r10::host::commands().find(pluginRun ? QStringLiteral("plugin") : name);
     if (found == r10::host::commands().end()) {
         err << "r10host: unknown command '" << name << "'\n";
         return usage(err);
     }
     QStringList args;
-    for (int i = 2; i < argc; ++i)
+    for (int i = pluginRun ? 1 : 2; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return found->second.run(args);
 }

@@ -1,0 +1,113 @@
+#include "LibraryApplication.h"
+
+#include "data/Errors.h"
+#include "framework/HandlerGuard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace r10::plugin {
+
+namespace {
+
+TLibraryApplication *g_application = nullptr;
+
+// QApplication keeps references to these for its whole life.
+int g_argc = 1;
+char g_arg0[] = "r10ph";
+char *g_argv[] = {g_arg0, nullptr};
+
+void showBox(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace
+
+TLibraryApplication *Application()
+{
+    return g_application;
+}
+
+TLibraryApplication::TLibraryApplication()
+{
+    setObjectName(QStringLiteral("Application"));
+    if (!QCoreApplication::instance())
+        m_ownApp = std::make_unique<QApplication>(g_argc, g_argv);
+    m_previousService = framework::setMessageService(this);
+    g_application = this;
+}
+
+TLibraryApplication::~TLibraryApplication()
+{
+    // Newest first, as the platform frees the components of an owner.
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
+        delete it->data();
+    m_windows.clear();
+    delete m_handle.data();
+    framework::setMessageService(m_previousService);
+    if (g_application == this)
+        g_application = nullptr;
+}
+
+void TLibraryApplication::own(QWidget *window)
+{
+    if (!window)
+        return;
+    // Drop the entries of windows freed meanwhile (modal windows are freed by their call).
+    std::erase_if(m_windows, [](const QPointer<QWidget> &w) { return w.isNull(); });
+    m_windows.emplace_back(window);
+}
+
+int TLibraryApplication::OwnedWindowCount() const
+{
+    return static_cast<int>(OwnedWindows().size());
+}
+
+std::vector<QWidget *> TLibraryApplication::OwnedWindows() const
+{
+    std::vector<QWidget *> alive;
+    for (const auto &w : m_windows)
+        if (w)
+            alive.push_back(w.data());
+    return alive;
+}
+
+QWidget *TLibraryApplication::CreateHandle()
+{
+    if (!m_handle) {
+        m_handle = new QWidget;
+        m_handle->setObjectName(QStringLiteral("TApplication"));
+        m_handle->setWindowTitle(m_title);
+    }
+    return m_handle;
+}
+
+void TLibraryApplication::HandleException(const std::function<void()> &handler) noexcept
+{
+    framework::guarded(handler);
+}
+
+void TLibraryApplication::error(const QString &text)
+{
+    showBox(QMessageBox::Critical, m_title, text);
+}
+
+void TLibraryApplication::warning(const QString &text)
+{
+    showBox(QMessageBox::Warning, m_title, text);
+}
+
+void TLibraryApplication::information(const QString &text)
+{
+    showBox(QMessageBox::Information, m_title, text);
+}
+
+void TLibraryApplication::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace r10::plugin

@@ -1,0 +1,174 @@
+#include "Command.h"
+#include "PluginLibrary.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+#include <exception>
+#include <memory>
+
+// Drives the plug-in as a host does: r10host --server S --user U --password P [--company N]
+// [connect | window [--modeless]]. Errors out of an export end the run with their message.
+namespace r10::host {
+
+namespace {
+
+const char *const kWindowName = "F_RMapaRegistroPHV6";
+
+QString readConnectionFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString() + ": " +
+                                 file.errorString().toStdString());
+    return QString::fromLocal8Bit(file.readAll());
+}
+
+// The company as the plug-in reads numbers: decimal comma, no thousands separator.
+QString companyText(double company)
+{
+    return QString::number(company, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QWidget *visibleReportWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String(kWindowName))
+            return w;
+    return nullptr;
+}
+
+// Headless runs: after the delay, optionally grab the report window, then close whatever
+// window is modal or the report windows themselves so the run can end.
+void scheduleClose(int delayMs, const QString &grabPath, QString *grabError)
+{
+    if (delayMs < 0)
+        return;
+    QTimer::singleShot(delayMs, qApp, [grabPath, grabError] {
+        if (QWidget *w = visibleReportWindow(); w && !grabPath.isEmpty() && !w->grab().save(grabPath))
+            *grabError = QStringLiteral("cannot write ") + grabPath;
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String(kWindowName))
+                w->close();
+    });
+}
+
+int pluginRun(const QStringList &args)
+{
+    QTextStream out(stdout), err(stderr);
+    QCommandLineParser p;
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("SERVER NAME"),
+                                    QStringLiteral("S"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("USER NAME"), QStringLiteral("U"));
+    const QCommandLineOption password(QStringLiteral("password"),
+                                      QStringLiteral("PASSWORD (else R10_DB_PASSWORD)"), QStringLiteral("P"));
+    const QCommandLineOption company(QStringLiteral("company"),
+                                     QStringLiteral("DEFAULT COMPANY, also set with SetEmpresa"),
+                                     QStringLiteral("N"));
+    const QCommandLineOption connection(QStringLiteral("connection"),
+                                        QStringLiteral("read the connection text from FILE"),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption plugin(
+        QStringLiteral("plugin"),
+        QStringLiteral("the plug-in library (default: R10_PLUGIN, else beside r10host)"),
+        QStringLiteral("PATH"));
+    const QCommandLineOption modeless(QStringLiteral("modeless"),
+                                      QStringLiteral("open the window without waiting"));
+    const QCommandLineOption closeAfter(QStringLiteral("close-after"),
+                                        QStringLiteral("close the window after MS milliseconds"),
+                                        QStringLiteral("MS"), QStringLiteral("-1"));
+    const QCommandLineOption grab(QStringLiteral("grab"),
+                                  QStringLiteral("save the window as PNG before closing"),
+                                  QStringLiteral("PNG"));
+    p.addOptions({server, user, password, company, connection, plugin, modeless, closeAfter, grab});
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("connect (default) or window"));
+    if (!p.parse(QStringList{QStringLiteral("r10host")} + args)) {
+        err << "r10host: " << p.errorText() << '\n';
+        return 2;
+    }
+    const QStringList positional = p.positionalArguments();
+    const QString command = positional.value(0, QStringLiteral("connect"));
+    if (positional.size() > 1 || (command != u"connect" && command != u"window")) {
+        err << "r10host: the plug-in commands are 'connect' and 'window'\n";
+        return 2;
+    }
+    bool companyOk = true, delayOk = true;
+    const double companyCode = p.isSet(company) ? p.value(company).toDouble(&companyOk) : 0;
+    const int delayMs = p.value(closeAfter).toInt(&delayOk);
+    if (!companyOk || !delayOk) {
+        err << "r10host: --company and --close-after take numbers\n";
+        return 2;
+    }
+    if (p.isSet(connection) == p.isSet(server)) {
+        err << "r10host: give either --connection FILE or --server with --user and --password\n";
+        return 2;
+    }
+
+    int argc = 1;
+    char arg0[] = "r10host";
+    char *argv[] = {arg0, nullptr};
+    QApplication app(argc, argv); // the host's own; the plug-in reuses it
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    int rc = 0;
+    try {
+        const QString text = p.isSet(connection)
+                                 ? readConnectionFile(p.value(connection))
+                                 : connectionText(p.value(server), p.value(user),
+                                                  p.isSet(password) ? p.value(password)
+                                                                    : qEnvironmentVariable("R10_DB_PASSWORD"),
+                                                  p.isSet(company) ? companyText(companyCode) : QString());
+        PluginLibrary library(p.isSet(plugin) ? p.value(plugin) : PluginLibrary::DefaultPath());
+        try {
+            library.DBSyncXE(text);
+            if (p.isSet(company))
+                library.SetEmpresa(companyCode);
+            if (command == u"window") {
+                QString grabError;
+                scheduleClose(delayMs, p.value(grab), &grabError);
+                if (p.isSet(modeless)) {
+                    library.Ex_F_RMapaRegistroPHV6(false);
+                    // Runs until the last report window has been closed (hidden).
+                    QTimer watch;
+                    QObject::connect(&watch, &QTimer::timeout, &app, [] {
+                        if (!visibleReportWindow())
+                            QApplication::quit();
+                    });
+                    watch.start(100);
+                    QApplication::exec();
+                } else {
+                    library.Ex_F_RMapaRegistroPHV6(true);
+                }
+                if (!grabError.isEmpty())
+                    throw std::runtime_error(grabError.toStdString());
+            }
+            out << "r10host: " << command << " done\n";
+        } catch (const std::exception &e) {
+            err << "r10host: " << QString::fromUtf8(e.what()) << '\n';
+            rc = 1;
+        } catch (...) {
+            err << "r10host: the plug-in raised an unknown error\n";
+            rc = 1;
+        }
+        // Leaving the scope calls LibExit and unloads the plug-in, after an error too.
+    } catch (const std::exception &e) {
+        err << "r10host: " << QString::fromUtf8(e.what()) << '\n';
+        rc = 1;
+    }
+    return rc;
+}
+
+const CommandRegistration registration{
+    "plugin",
+    {"--server S --user U [--password P] [--company N] | --connection FILE  [connect | window "
+     "[--modeless] [--close-after MS] [--grab PNG]] [--plugin PATH]",
+     pluginRun}};
+
+} // namespace
+
+} // namespace r10::host

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace r10::host {
+
+// The plug-in loaded with dlopen and its four exports. An error inside an export arrives as
+// a C++ exception derived from std::runtime_error; the caller catches std::exception.
+class PluginLibrary
+{
+public:
+    // Loads the library (which builds its objects on load). Throws std::runtime_error with
+    // the loader's message when it cannot be loaded or lacks an export.
+    explicit PluginLibrary(const QString &path);
+    // Calls LibExit unless it already ran, then unloads. Never throws.
+    ~PluginLibrary();
+    PluginLibrary(const PluginLibrary &) = delete;
+    PluginLibrary &operator=(const PluginLibrary &) = delete;
+
+    void DBSyncXE(const QString &connectionText);
+    void SetEmpresa(double company);
+    void Ex_F_RMapaRegistroPHV6(bool modal);
+    void LibExit();
+
+    // The plug-in beside this program, unless R10_PLUGIN names another.
+    static QString DefaultPath();
+
+private:
+    using DBSyncFn = void (*)(std::uint32_t, std::uint32_t, const char *);
+    using SetEmpresaFn = void (*)(double);
+    using ExFn = void (*)(std::uint32_t, std::uint8_t);
+    using LibExitFn = void (*)();
+
+    void *m_handle = nullptr;
+    DBSyncFn m_dbSync = nullptr;
+    SetEmpresaFn m_setEmpresa = nullptr;
+    ExFn m_ex = nullptr;
+    LibExitFn m_libExit = nullptr;
+    bool m_exited = false;
+};
+
+// Connection text as a host writes it: the four lines, CR LF, no line for an empty company.
+QString connectionText(const QString &server, const QString &user, const QString &password,
+                       const QString &company);
+
+} // namespace r10::host
