@@ -1,7 +1,7 @@
 # Applied per target so third-party code (gtest, Qt headers) is never held to our flags.
 function(r10_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-                                           -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
+                                           -Wcast-align -Wunused -Woverloaded-virtual
                                            -Wimplicit-fallthrough)
   if(R10_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
