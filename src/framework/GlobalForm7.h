@@ -49,6 +49,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
+public:
     Panel *Panel_ToolBar;
     Panel *Panel_TopToolBar;
     Panel *ToolBar1;
