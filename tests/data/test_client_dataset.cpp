@@ -37,6 +37,29 @@ TEST(IndexFieldNames, SeveralFieldsAscendingStableNullsFirst)
     EXPECT_EQ(column(*ds, QStringLiteral("TAG")), QStringList({"r1", "r2", "r3", "r4", "r5", "r6"}));
 }
 
+TEST(IndexFieldNames, ManyTiesKeepTheirArrivalOrder)
+{
+    // Enough rows that an unstable sort would shuffle the ties.
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 64; ++i)
+        rows.push_back({(i * 7) % 3, i});
+    auto ds = makeDataSet(
+        {{QStringLiteral("K"), FieldType::Int32}, {QStringLiteral("ARRIVAL"), FieldType::Int32}}, rows);
+    ds->SetIndexFieldNames(QStringLiteral("K"));
+    int lastKey = -1, lastArrival = -1;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const int key = ds->FieldByName(QStringLiteral("K")).AsInteger();
+        const int arrival = ds->FieldByName(QStringLiteral("ARRIVAL")).AsInteger();
+        ASSERT_GE(key, lastKey);
+        if (key == lastKey) {
+            ASSERT_GT(arrival, lastArrival) << "tie at key " << key;
+        }
+        lastKey = key;
+        lastArrival = arrival;
+    }
+    EXPECT_EQ(ds->RecordCount(), 64);
+}
+
 TEST(IndexFieldNames, PostedRowTakesItsPlaceAndStaysCurrent)
 {
     auto ds = makeDataSet({{QStringLiteral("N"), FieldType::Int32}}, {{30}, {10}});
