@@ -56,9 +56,13 @@ void setEmpresa(data::Connection &connection, double codigo)
 
 void sessionSetUp(data::Connection &connection)
 {
-    data::Query query(&connection);
+    RunSessionSetUp(connection, SessionSetUpSteps(ReadSessionSettings().RolePassword));
+}
 
-    const QString rolePassword = ReadSessionSettings().RolePassword;
+} // namespace
+
+std::vector<SessionSetUpStep> SessionSetUpSteps(const QString &rolePassword)
+{
     if (rolePassword.isEmpty())
         throw Error(QStringLiteral("A senha do papel VELTO_USER não está configurada "
                                    "(RolePassword em [Session] de %1, ou R10_ROLE_PASSWORD).")
@@ -66,19 +70,24 @@ void sessionSetUp(data::Connection &connection)
     if (!isPlainPassword(rolePassword))
         throw Error(QStringLiteral("A senha configurada para o papel VELTO_USER contém caracteres não "
                                    "permitidos (apenas letras, dígitos, _, $ e #)."));
-    query.SetText(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY ") + rolePassword);
-    query.ExecSQL();
-
-    query.SetText(QStringLiteral("BEGIN VELTO.SET_NLS_PARAMETERS; END;"));
-    query.ExecSQL();
-
-    query.SetText(QString::fromLatin1(kSetEmpresaStatement));
-    query.ParamByName(QStringLiteral("empresa"))
-        .SetAsFloat(CompanyFromText(connection.Params().Value(QString::fromLatin1(kDefaultCompany))));
-    query.ExecSQL();
+    return {
+        {QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY ") + rolePassword, false},
+        {QStringLiteral("BEGIN VELTO.SET_NLS_PARAMETERS; END;"), false},
+        {QString::fromLatin1(kSetEmpresaStatement), true},
+    };
 }
 
-} // namespace
+void RunSessionSetUp(data::Connection &connection, const std::vector<SessionSetUpStep> &steps)
+{
+    data::Query query(&connection);
+    for (const SessionSetUpStep &step : steps) {
+        query.SetText(step.statement);
+        if (step.bindsCompany)
+            query.ParamByName(QStringLiteral("empresa"))
+                .SetAsFloat(CompanyFromText(connection.Params().Value(QString::fromLatin1(kDefaultCompany))));
+        query.ExecSQL();
+    }
+}
 
 double CompanyFromText(const QString &text)
 {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <vector>
 
 namespace r10::session {
 
@@ -47,6 +48,21 @@ extern TGlobal_Library *Global_Library;
 
 // The statement both the company operation and the session set-up run.
 inline constexpr auto kSetEmpresaStatement = "BEGIN VELTO.PKG_VELTO.SET_EMPRESA(:empresa); END;";
+
+// One statement of the session set-up; the company one binds :empresa from the
+// connection's "DEFAULT COMPANY".
+struct SessionSetUpStep
+{
+    QString statement;
+    bool bindsCompany;
+};
+
+// Role, national-language settings, company: each its own statement, in this order. Raises
+// r10::Error when the role password is not configured or is not a plain password (letters,
+// digits, _ $ #), since it has to go into the statement text.
+std::vector<SessionSetUpStep> SessionSetUpSteps(const QString &rolePassword);
+// Runs the steps in order on one short-lived query; the first error stops the rest.
+void RunSessionSetUp(data::Connection &connection, const std::vector<SessionSetUpStep> &steps);
 
 // "DEFAULT COMPANY" as the session set-up reads it: a number in the library's number
 // format, anything else (empty, letters) 0.
