@@ -295,14 +295,14 @@ private:
             closing + (matured ? 48 * 3600 + m_rng.between(0, 7200) : m_rng.between(24 * 3600, 30 * 3600));
         const qint64 start = opening + m_rng.between(10, 30) * 60;
         const qint64 duration = m_rng.between(30, 60) * 60;
-        const std::optional<qint64> employee =
-            m_rng.chance(0.1) ? std::nullopt
-                              : std::optional<qint64>(m_employees[static_cast<size_t>(
-                                    m_rng.between(0, static_cast<int>(m_employees.size()) - 1))]);
+        // One opening in ten was recorded without the employee who read it.
+        const bool withEmployee = !m_rng.chance(0.1);
+        const qint64 employee =
+            m_employees[static_cast<size_t>(m_rng.between(0, static_cast<int>(m_employees.size()) - 1))];
         const qint64 id = ++m_ids["ABERTURA"];
         m_opening.run(id, chamber.id, p.line, formatHostDate(day), formatHostDate(closing),
                       formatHostDate(opening), formatHostDate(start), formatHostDate(start + duration),
-                      matured ? 1 : 0, employee);
+                      matured ? 1 : 0, withEmployee ? QVariant(employee) : QVariant());
         return {id, matured, start, duration};
     }
 

@@ -66,6 +66,16 @@ void Statement::bind(int i, const QByteArray &blob)
         sqlite3_bind_blob(m_stmt, i, blob.constData(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
 }
 
+void Statement::bind(int i, const QVariant &v)
+{
+    if (v.isNull())
+        bind(i, nullptr);
+    else if (v.typeId() == QMetaType::QString)
+        bind(i, v.toString());
+    else
+        bind(i, v.toLongLong());
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);

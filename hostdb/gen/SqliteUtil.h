@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -52,6 +53,7 @@ public:
     void bind(int i, const char *v) { bind(i, QString::fromUtf8(v)); }
     void bind(int i, const QString &v); // an empty text is stored as NULL, as Oracle would
     void bind(int i, const QByteArray &blob);
+    void bind(int i, const QVariant &v); // null, whole number or text
     template <typename T> void bind(int i, const std::optional<T> &v)
     {
         if (v)
