@@ -4,9 +4,12 @@
 #include "framework/HouseWidgets.h"
 #include "framework/Messages.h"
 #include "framework/NumEdit.h"
+#include "framework/Preview7.h"
 #include "framework/PrintForm7.h"
 #include "framework/testing/ModalDialogAnswerer.h"
 #include "framework/testing/RecordingMessageService.h"
+#include "reportkit/MemoryPipeline.h"
+#include "reportkit/Report.h"
 
 #include <QAction>
 #include <QApplication>
@@ -251,6 +254,32 @@ TEST_F(PrintFormTest, PrinterSetUpOffersThePageRange)
     form->B_ConfiguraClick(form.get());
     EXPECT_TRUE(answer.answered());
     EXPECT_TRUE(pageRange);
+}
+
+TEST_F(PrintFormTest, PreviewShowsTheReportModallyAndReleasesTheWindow)
+{
+    using namespace r10::reportkit;
+    TppReport report;
+    auto rows = std::make_shared<MemoryPipeline>(QStringList{QStringLiteral("N")});
+    rows->AddRow(QVariantList{QStringLiteral("Meia carcaça 1")});
+    report.DataPipeline = rows;
+    int generations = 0;
+    report.BeforePrint = [&] { ++generations; };
+    report.DetailBand().Height = mm(6);
+
+    QPointer<QWidget> shown;
+    ModalDialogAnswerer answer([&](QWidget *dialog) {
+        shown = qobject_cast<TCF_Preview7 *>(dialog);
+        ASSERT_FALSE(shown.isNull()) << "not the preview window";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return generations == 1; }, 5000));
+        dialog->close();
+    });
+    form->Preview(form->B_Visualiza, &report);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(generations, 1);
+    ASSERT_FALSE(shown.isNull()) << "released only once pending events are handled";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
 }
 
 // --- a descendant with its fields: the Enter rule, the numeric box and the guard together ----
