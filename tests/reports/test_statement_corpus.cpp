@@ -6,6 +6,7 @@
 #include "CorpusSupport.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "gen/DemoGenerator.h"
 #include "reports/R10Statements.h"
 #include "session/DatabaseRoutines.h"
 #include "session/GlobalLibrary.h"
@@ -173,35 +174,48 @@ struct Bind
 class StatementCorpus : public ::testing::Test
 {
 protected:
+    // One database with its plain handle and the plug-in's session on it.
+    struct Ambiente
+    {
+        std::unique_ptr<QTemporaryDir> dir;
+        QString path;
+        QString usuario;
+        std::unique_ptr<RawDb> raw;
+        std::unique_ptr<r10::session::TGlobal_Library> session;
+    };
+
     static void SetUpTestSuite()
     {
-        s_dir = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(s_dir->isValid());
-        s_path = s_dir->filePath(QStringLiteral("plant.db"));
-        writeHandMadePlant(s_path);
-        s_raw = std::make_unique<RawDb>(s_path);
-        s_session = abrirSessao(s_path, kRolePassword);
+        s_amb.dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(s_amb.dir->isValid());
+        s_amb.path = s_amb.dir->filePath(QStringLiteral("plant.db"));
+        writeHandMadePlant(s_amb.path);
+        s_amb.usuario = kUser;
+        s_amb.raw = std::make_unique<RawDb>(s_amb.path);
+        s_amb.session = abrirSessao(s_amb.path, kUser, kPassword, kRolePassword);
     }
 
     static void TearDownTestSuite()
     {
-        s_session.reset();
-        s_raw.reset();
-        s_dir.reset();
+        s_amb.session.reset();
+        s_amb.raw.reset();
+        s_amb.dir.reset();
     }
 
     // The session module as the plug-in runs it: its after-connect handler enables the role,
     // sets the national-language settings and makes the DEFAULT COMPANY current.
     static std::unique_ptr<r10::session::TGlobal_Library> abrirSessao(const QString &path,
+                                                                      const QString &usuario,
+                                                                      const QString &senha,
                                                                       const QString &rolePassword)
     {
-        qputenv("R10_SETTINGS", QFile::encodeName(s_dir->filePath(QStringLiteral("absent.ini"))));
+        qputenv("R10_SETTINGS", QFile::encodeName(s_amb.dir->filePath(QStringLiteral("absent.ini"))));
         qputenv("R10_ROLE_PASSWORD", rolePassword.toUtf8());
         auto lib = std::make_unique<r10::session::TGlobal_Library>(nullptr);
         auto &p = lib->DBXConnection->Params();
         p.SetValue(QStringLiteral("Database"), QStringLiteral("sqlite:") + path);
-        p.SetValue(QStringLiteral("User_Name"), kUser);
-        p.SetValue(QStringLiteral("Password"), kPassword);
+        p.SetValue(QStringLiteral("User_Name"), usuario);
+        p.SetValue(QStringLiteral("Password"), senha);
         p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
         try {
             lib->DBXConnection->Open();
@@ -213,7 +227,7 @@ protected:
         return lib;
     }
 
-    static r10::data::Connection &conexao() { return *s_session->DBXConnection; }
+    static r10::data::Connection &conexao() { return *s_amb.session->DBXConnection; }
 
     static std::unique_ptr<Query> abre(const QStringList &linhas, const std::vector<Bind> &binds = {})
     {
@@ -264,10 +278,10 @@ protected:
                 {"FILTRARLOTE", f.lotes.isEmpty() ? 0 : 1}};
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_dir;
-    static inline QString s_path;
-    static inline std::unique_ptr<RawDb> s_raw;
-    static inline std::unique_ptr<r10::session::TGlobal_Library> s_session;
+    // Returns the openings of the master rows.
+    static QList<qint64> verificaExecucao(const Filtros &f);
+
+    static inline Ambiente s_amb;
 };
 
 // The run of one report, statement by statement, as the report window and its band events
@@ -288,10 +302,8 @@ class StatementCorpusRun : public StatementCorpus, public ::testing::WithParamIn
 {
 };
 
-TEST_P(StatementCorpusRun, EveryStatementOfTheRunReturnsTheExpectedRows)
+QList<qint64> StatementCorpus::verificaExecucao(const Filtros &f)
 {
-    const RunCase &c = GetParam();
-    const Filtros &f = c.filtros;
     preencheFiltros(f);
     std::vector<Bind> mestreBinds = bindsFiltros(f);
     mestreBinds.push_back({"ID_LINHA_PRODUCAO", static_cast<double>(f.linha)});
@@ -301,10 +313,10 @@ TEST_P(StatementCorpusRun, EveryStatementOfTheRunReturnsTheExpectedRows)
     // Master.
     auto mestre = abre(sql::Q_Relatorio(), mestreBinds);
     const Rows mestreRows = fetch(*mestre, colunasMestre());
-    EXPECT_EQ(sorted(mestreRows), sorted(esperadoMestre(*s_raw, f, kUser)))
+    EXPECT_EQ(sorted(mestreRows), sorted(esperadoMestre(*s_amb.raw, f, s_amb.usuario)))
         << "actual:\n"
         << show(mestreRows) << "expected:\n"
-        << show(esperadoMestre(*s_raw, f, kUser));
+        << show(esperadoMestre(*s_amb.raw, f, s_amb.usuario));
     QList<qint64> aberturas, idCamaras;
     QStringList descricoes;
     for (const Row &r : mestreRows) {
@@ -312,18 +324,15 @@ TEST_P(StatementCorpusRun, EveryStatementOfTheRunReturnsTheExpectedRows)
         idCamaras << r.at(1).toLongLong();
         descricoes << r.at(6);
     }
-    QList<qint64> ordenadas = aberturas;
-    std::sort(ordenadas.begin(), ordenadas.end());
-    EXPECT_EQ(ordenadas, c.aberturas);
     EXPECT_TRUE(std::is_sorted(descricoes.begin(), descricoes.end())) << "ORDER BY DESCRICAO_CAMARA";
     if (aberturas.isEmpty())
-        return;
+        return aberturas;
 
     // Items of every opening in one statement.
     auto itens = abre(sql::Q_RelatorioItemComListas(aberturas, idCamaras), bindsFiltros(f));
     const Rows itemRows = fetch(*itens, colunasItem());
-    EXPECT_EQ(sorted(itemRows), sorted(esperadoItens(*s_raw, f, aberturas, idCamaras))) << "actual:\n"
-                                                                                        << show(itemRows);
+    EXPECT_EQ(sorted(itemRows), sorted(esperadoItens(*s_amb.raw, f, aberturas, idCamaras))) << "actual:\n"
+                                                                                            << show(itemRows);
     for (size_t i = 1; i < itemRows.size(); ++i) {
         const auto chaveOrdem = [](const Row &r) {
             return std::make_tuple(r.at(3).toDouble(), r.at(4).toDouble(), r.at(5));
@@ -338,11 +347,11 @@ TEST_P(StatementCorpusRun, EveryStatementOfTheRunReturnsTheExpectedRows)
         porAbertura.push_back({"id_camara", static_cast<double>(idCamaras[i])});
         auto lotes = abre(sql::Q_Lotes(), porAbertura);
         EXPECT_EQ(fetch(*lotes, {QStringLiteral("LOTE")}),
-                  esperadoLotes(*s_raw, f, aberturas[i], idCamaras[i]))
+                  esperadoLotes(*s_amb.raw, f, aberturas[i], idCamaras[i]))
             << "opening " << aberturas[i];
         auto total = abre(sql::Q_Total(), porAbertura);
         EXPECT_EQ(sorted(fetch(*total, colunasTotal())),
-                  sorted(esperadoTotal(*s_raw, f, {aberturas[i]}, idCamaras[i])))
+                  sorted(esperadoTotal(*s_amb.raw, f, {aberturas[i]}, idCamaras[i])))
             << "opening " << aberturas[i] << "\n"
             << show(fetch(*total, colunasTotal()));
     }
@@ -350,7 +359,7 @@ TEST_P(StatementCorpusRun, EveryStatementOfTheRunReturnsTheExpectedRows)
     // Anomalies, then keys 5 and 6 as the totals' summary event fills them.
     auto anomalias = abre(sql::Q_Anomalias(), mestreBinds);
     const Rows anomaliaRows = fetch(*anomalias, {QStringLiteral("ANOMALIAS"), QStringLiteral("SIGLA")});
-    EXPECT_EQ(sorted(anomaliaRows), sorted(esperadoAnomalias(*s_raw, f))) << show(anomaliaRows);
+    EXPECT_EQ(sorted(anomaliaRows), sorted(esperadoAnomalias(*s_amb.raw, f))) << show(anomaliaRows);
     r10::session::DeleteClausulaIn(conexao(), 5);
     r10::session::DeleteClausulaIn(conexao(), 6);
     QStringList chave5, chave6;
@@ -372,7 +381,8 @@ TEST_P(StatementCorpusRun, EveryStatementOfTheRunReturnsTheExpectedRows)
             abre(sql::Q_Legenda(), {{"ID_CAMARA", static_cast<double>(idCamaras[i])},
                                     {"ID_HISTORICO_ABERTURA_CAMARA", static_cast<double>(aberturas[i])}});
         const Rows legendaRows = fetch(*legenda, colunasLegenda());
-        EXPECT_EQ(sorted(legendaRows), sorted(esperadoLegenda(*s_raw, aberturas[i], idCamaras[i], chave5)))
+        EXPECT_EQ(sorted(legendaRows),
+                  sorted(esperadoLegenda(*s_amb.raw, aberturas[i], idCamaras[i], chave5)))
             << "opening " << aberturas[i] << "\n"
             << show(legendaRows);
     }
@@ -380,15 +390,23 @@ TEST_P(StatementCorpusRun, EveryStatementOfTheRunReturnsTheExpectedRows)
     auto motivos = abre(sql::qLegendaAnomalias());
     EXPECT_EQ(
         fetch(*motivos, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("QTDE")}),
-        esperadoLegendaAnomalias(*s_raw, chave6));
+        esperadoLegendaAnomalias(*s_amb.raw, chave6));
 
     // Grand totals over the openings recorded under key 8 as their group headers printed.
     r10::session::DeleteClausulaIn(conexao(), 8);
     for (qint64 a : aberturas)
         r10::session::InsertClausulaIn(conexao(), 8, QVariant(static_cast<double>(a)));
     auto geral = abre(sql::Q_TotalGeral(), bindsFiltros(f));
-    EXPECT_EQ(sorted(fetch(*geral, colunasTotal())), sorted(esperadoTotal(*s_raw, f, aberturas, 0)))
+    EXPECT_EQ(sorted(fetch(*geral, colunasTotal())), sorted(esperadoTotal(*s_amb.raw, f, aberturas, 0)))
         << show(fetch(*geral, colunasTotal()));
+    return aberturas;
+}
+
+TEST_P(StatementCorpusRun, EveryStatementOfTheRunReturnsTheExpectedRows)
+{
+    QList<qint64> aberturas = verificaExecucao(GetParam().filtros);
+    std::sort(aberturas.begin(), aberturas.end());
+    EXPECT_EQ(aberturas, GetParam().aberturas);
 }
 
 Filtros filtros(qint64 linha, QDate data, int situacao, QList<qint64> camaras = {}, QStringList siglas = {},
@@ -431,8 +449,8 @@ TEST_F(StatementCorpus, ProductionLinesComeCurrentCompanyFirstAndOnlyPermittedOn
 {
     const std::vector<LinhaCase> casos = {{2, {20, 10, 11}}, {1, {10, 11, 20}}};
     for (const LinhaCase &c : casos) {
-        s_session->SetEmpresa(c.empresa);
-        const Rows esperado = s_raw->rows(
+        s_amb.session->SetEmpresa(c.empresa);
+        const Rows esperado = s_amb.raw->rows(
             QStringLiteral("SELECT l.ID_LINHA_PRODUCAO, l.CODIGO_EMPRESA, l.DESCRICAO,"
                            " CASE WHEN l.CODIGO_EMPRESA = ?1 THEN 1 ELSE 2 END AS ordem"
                            " FROM \"VELTO_PCP.LINHA_PRODUCAO\" l JOIN \"VELTO_FIS.EMPRESA\" e"
@@ -450,7 +468,7 @@ TEST_F(StatementCorpus, ProductionLinesComeCurrentCompanyFirstAndOnlyPermittedOn
             ids << r.at(0).toLongLong();
         EXPECT_EQ(ids, c.linhas) << "company " << c.empresa;
     }
-    s_session->SetEmpresa(1);
+    s_amb.session->SetEmpresa(1);
 }
 
 TEST_F(StatementCorpus, EmissionDateSettingIsReadPerCompany)
@@ -458,9 +476,9 @@ TEST_F(StatementCorpus, EmissionDateSettingIsReadPerCompany)
     for (double empresa : {1.0, 2.0, 3.0}) {
         auto q = abre(sql::DataEmissaoRelatorio(), {{"codigo_empresa", empresa}});
         EXPECT_EQ(fetch(*q),
-                  s_raw->rows(QStringLiteral("SELECT DATA_EMISSAO_RELATORIO FROM \"VELTO_PEC.PARAMETROS\""
-                                             " WHERE CODIGO_EMPRESA = ?1"),
-                              {empresa}))
+                  s_amb.raw->rows(QStringLiteral("SELECT DATA_EMISSAO_RELATORIO FROM \"VELTO_PEC.PARAMETROS\""
+                                                 " WHERE CODIGO_EMPRESA = ?1"),
+                                  {empresa}))
             << "company " << empresa;
     }
 }
@@ -533,7 +551,7 @@ TEST_F(StatementCorpus, PickersListWhatIsNotChosenYet)
             r10::session::InsertClausulaIn(conexao(), c.chave, v);
         auto q = abre({c.linhas.join(QLatin1Char('\n'))});
         EXPECT_EQ(q->FieldNames(), c.colunas) << c.porque;
-        EXPECT_EQ(fetch(*q), s_raw->rows(c.esperadoSql)) << c.porque << "\n" << show(fetch(*q));
+        EXPECT_EQ(fetch(*q), s_amb.raw->rows(c.esperadoSql)) << c.porque << "\n" << show(fetch(*q));
     }
 }
 
@@ -546,7 +564,7 @@ TEST_F(StatementCorpus, WrappedDestinationsSearchKeepsActiveRowsWithADescription
                    QStringLiteral(") T "), QStringLiteral("/* Clausula WHERE */"),
                    QStringLiteral("WHERE Upper(\"Descrição\") LIKE '%%' "),
                    QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral(" AND ATIVO = 1 ")});
-    EXPECT_EQ(sorted(fetch(*q)), sorted(s_raw->rows(QStringLiteral(
+    EXPECT_EQ(sorted(fetch(*q)), sorted(s_amb.raw->rows(QStringLiteral(
                                      "SELECT 0, SIGLA, DESCRICAO, ATIVO FROM \"VELTO_PEC.DESTINO_ABATE\""
                                      " WHERE TIPO_DESTINO = 'P' AND ATIVO = 1 AND DESCRICAO IS NOT NULL"))));
 }
@@ -580,7 +598,47 @@ TEST_F(StatementCorpus, ServerClockAndLogoReadTheHostDatabase)
 
 TEST_F(StatementCorpus, AWrongRolePasswordRefusesTheSession)
 {
-    EXPECT_THROW(abrirSessao(s_path, QStringLiteral("not_the_role_password")), r10::DatabaseError);
+    EXPECT_THROW(abrirSessao(s_amb.path, kUser, kPassword, QStringLiteral("not_the_role_password")),
+                 r10::DatabaseError);
 }
+
+// The same run over the tiny demo plant of the generator: realistic mixes of destinations,
+// anomalies and maturation, every statement against the same plain expectations.
+class DemoStatementCorpus : public StatementCorpus, public ::testing::WithParamInterface<int>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_amb.dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(s_amb.dir->isValid());
+        s_amb.path = s_amb.dir->filePath(QStringLiteral("demo.db"));
+        r10::hostdb::DemoOptions opcoes;
+        opcoes.seed = 7;
+        opcoes.headPerDay = 20;
+        opcoes.lastDate = kDia;
+        opcoes.credentials = {kUser, kPassword, kRolePassword};
+        r10::hostdb::generateDemoDatabase(s_amb.path, opcoes);
+        s_amb.usuario = kUser;
+        s_amb.raw = std::make_unique<RawDb>(s_amb.path);
+        s_amb.session = abrirSessao(s_amb.path, kUser, kPassword, kRolePassword);
+    }
+};
+
+TEST_P(DemoStatementCorpus, EveryStatementOfTheRunReturnsTheExpectedRows)
+{
+    for (const QDate &data : {kDia, kDia.addDays(-1)}) {
+        SCOPED_TRACE(data.toString(Qt::ISODate).toStdString());
+        const QList<qint64> aberturas =
+            verificaExecucao(filtros(r10::hostdb::demo::kMainLine, data, GetParam()));
+        if (GetParam() == 2) {
+            EXPECT_FALSE(aberturas.isEmpty()) << "the demo line has openings on this date";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TinyDemo, DemoStatementCorpus, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int> &p) {
+                             return "situacao" + std::to_string(p.param);
+                         });
 
 } // namespace
