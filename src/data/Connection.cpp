@@ -57,4 +57,23 @@ ResultSet Connection::Execute(const QString &statement, const std::vector<Param>
     return rs;
 }
 
+void Connection::StartTransaction()
+{
+    if (!Connected())
+        throw DatabaseError(QStringLiteral("Connection '%1' is not open").arg(ConnectionName));
+    m_engine->startTransaction();
+}
+
+void Connection::Commit()
+{
+    if (Connected())
+        m_engine->commit();
+}
+
+void Connection::Rollback()
+{
+    if (Connected())
+        m_engine->rollback();
+}
+
 } // namespace r10::data

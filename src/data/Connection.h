@@ -37,6 +37,10 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual ResultSet execute(const QString &statement, const std::vector<Param> &params, bool wantRows) = 0;
+    // Groups writes; an engine without transactions runs each statement on its own.
+    virtual void startTransaction() {}
+    virtual void commit() {}
+    virtual void rollback() {}
 };
 
 // A database connection. The engine follows the Database parameter: "sqlite:<path>" is the
@@ -70,6 +74,11 @@ public:
     // Runs one statement; used by Query. Applies the map rules to the result's columns.
     ResultSet Execute(const QString &statement, const std::vector<Param> &params, bool wantRows);
     FieldType MapType(const SourceColumnType &t) const { return applyMapRules(m_mapRules, t); }
+
+    // One batch of writes made visible together (or not at all, after Rollback).
+    void StartTransaction();
+    void Commit();
+    void Rollback();
 
 private:
     ConnectionParams m_params;

@@ -142,6 +142,25 @@ void QtSqlEngine::open(const ConnectionParams &params)
     m_open = true;
 }
 
+void QtSqlEngine::startTransaction()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.transaction())
+        throw DatabaseError(errorText(db.lastError()), nativeCode(db.lastError()));
+}
+
+void QtSqlEngine::commit()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.commit())
+        throw DatabaseError(errorText(db.lastError()), nativeCode(db.lastError()));
+}
+
+void QtSqlEngine::rollback()
+{
+    QSqlDatabase::database(m_connectionName, false).rollback();
+}
+
 void QtSqlEngine::close()
 {
     if (!QSqlDatabase::contains(m_connectionName))

@@ -18,6 +18,9 @@ public:
     void close() override;
     bool isOpen() const override;
     ResultSet execute(const QString &statement, const std::vector<Param> &params, bool wantRows) override;
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
 
     // The Qt SQL driver this engine asks for, from the environment.
     static QString driverName();

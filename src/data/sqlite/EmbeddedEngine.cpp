@@ -234,6 +234,32 @@ void EmbeddedEngine::loadExtensionAndLogOn(const ConnectionParams &params)
         fail(step);
 }
 
+void EmbeddedEngine::run(const char *statement)
+{
+    if (!m_db)
+        throw DatabaseError(QStringLiteral("The database is not open"));
+    const int rc = sqlite3_exec(m_db, statement, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void EmbeddedEngine::startTransaction()
+{
+    run("BEGIN");
+}
+
+void EmbeddedEngine::commit()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        run("COMMIT");
+}
+
+void EmbeddedEngine::rollback()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        run("ROLLBACK");
+}
+
 void EmbeddedEngine::close()
 {
     m_statements.clear();

@@ -27,6 +27,9 @@ public:
     void close() override;
     bool isOpen() const override { return m_db != nullptr; }
     ResultSet execute(const QString &statement, const std::vector<Param> &params, bool wantRows) override;
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
 
     // Where the host database's extension is looked for when the setting names none:
     // beside the module that holds this engine.
@@ -38,6 +41,7 @@ private:
     [[noreturn]] void fail(int rc) const;
     QString serverSysdate();
     void loadExtensionAndLogOn(const ConnectionParams &params);
+    void run(const char *statement);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
