@@ -317,8 +317,9 @@ void TF_PesquisaGlobal7Report::CollectResult(QStringList &values)
         for (; !cdsMain->Eof(); cdsMain->Next())
             if (sel.AsInteger() == 1)
                 values << valueOf(ResultField + 1);
-    } else if (!cdsMain->IsEmpty()) {
-        values << valueOf(ResultField);
+    } else {
+        // An empty list has no current row: its value is null, an empty line.
+        values << (cdsMain->IsEmpty() ? QString() : valueOf(ResultField));
     }
 }
 

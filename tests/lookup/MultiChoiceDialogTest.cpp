@@ -223,6 +223,19 @@ TEST_F(MultiChoice, OneRowAfterAUserSearchAcceptsAtOnce)
     }
 }
 
+TEST_F(MultiChoice, OneRowAfterAStatusSearchStaysOpen)
+{
+    open(LookupDatabase::destinationsSql(), [&](Dialog &d) {
+        d.Word_Search->setText("ssia");
+        d.B_Localiza->click();
+        ASSERT_TRUE(d.cdsMain->IsEmpty()) << "Rússia is inactive";
+        d.chkInativos->setChecked(true);
+        EXPECT_EQ(column("Destino"), QStringList{"RUS"});
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    });
+}
+
 TEST_F(MultiChoice, SeveralRowsAndNothingTickedGiveAnEmptyList)
 {
     const auto list = open(kCities, [&](Dialog &d) { d.B_OK->click(); });
@@ -312,6 +325,21 @@ TEST_F(MultiChoice, SingleChoiceModeReturnsTheCurrentRow)
         false);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(*list, QStringList{"20"});
+}
+
+TEST_F(MultiChoice, SingleChoiceModeOnAnEmptyListGivesOneEmptyLine)
+{
+    const auto list = open(
+        "select codigo \"Código\", nome \"Nome\" from velto.cidade",
+        [&](Dialog &d) {
+            d.Word_Search->setText("nenhuma");
+            QTest::keyClick(d.Word_Search, Qt::Key_Return);
+            ASSERT_TRUE(d.cdsMain->IsEmpty());
+            QTest::keyClick(d.cxGrid1, Qt::Key_Return);
+        },
+        false);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(*list, QStringList{QString()});
 }
 
 TEST_F(MultiChoice, ClosingWithoutOkGivesNothingAndResetsTheParameters)
