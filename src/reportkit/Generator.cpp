@@ -521,8 +521,14 @@ std::unique_ptr<ChildContent> Generator::renderChild(TppSubReport &sub)
 
 Block Generator::flatten(BandInstance &band)
 {
-    if (band.nested.empty() && band.parentHeight.empty())
+    if (band.nested.empty()) {
+        for (DisplayItem item : band.parentHeight) {
+            item.h = band.block.height - item.y;
+            band.block.items.push_back(std::move(item));
+        }
+        band.parentHeight.clear();
         return std::move(band.block);
+    }
     Document scratch;
     Flow flow = Flow::unbounded(scratch);
     placeBandFlowing(flow, band, 0);

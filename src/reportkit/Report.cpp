@@ -43,6 +43,8 @@ TppReport::~TppReport() = default;
 const Document &TppReport::Generate()
 {
     Q_EMIT generationStarted();
+    // The old pages go first: two generations of a long report side by side double the memory.
+    m_pages = std::make_unique<Document>();
     auto doc = std::make_unique<Document>();
     try {
         const QDateTime now = Clock ? Clock() : QDateTime::currentDateTime();

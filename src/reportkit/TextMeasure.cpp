@@ -60,7 +60,13 @@ Um TextMeasure::width(const FontSpec &font, const QString &text)
 QStringList TextMeasure::wrap(const FontSpec &font, const QString &text, Um boxWidth)
 {
     QStringList lines;
-    const QStringList paragraphs = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (width(font, text) <= boxWidth && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
+        return {text};
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    const QStringList paragraphs = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
+                                       ? text.split(lineBreak)
+                                       : QStringList{text};
     for (const QString &paragraph : paragraphs) {
         const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QString line;
