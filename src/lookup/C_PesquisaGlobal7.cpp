@@ -44,11 +44,6 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(r10::data::Connection *connection, QWidge
     row->addWidget(ComboBox2);
     row->addWidget(Word_Search);
     row->addLayout(cases);
-    for (QWidget *w : {static_cast<QWidget *>(ComboBox1), static_cast<QWidget *>(ComboBox2),
-                       static_cast<QWidget *>(Word_Search)})
-        w->setParent(Panel1);
-    for (QWidget *w : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
-        w->setParent(Panel1);
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

@@ -79,11 +79,9 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(r10::data::Connection *connec
     Panel5->setFixedHeight(35);
     auto *searchRow = new QHBoxLayout(Panel5);
     searchRow->setContentsMargins(4, 4, 4, 4);
-    for (QWidget *w : {static_cast<QWidget *>(ComboBox1), static_cast<QWidget *>(ComboBox2),
-                       static_cast<QWidget *>(Word_Search)}) {
-        w->setParent(Panel5);
-        searchRow->addWidget(w);
-    }
+    searchRow->addWidget(ComboBox1);
+    searchRow->addWidget(ComboBox2);
+    searchRow->addWidget(Word_Search);
     searchRow->addStretch(1);
 
     pnlAtivo = panel("pnlAtivo", Panel4);
@@ -110,10 +108,9 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(r10::data::Connection *connec
     auto *cases = new QVBoxLayout(Panel3);
     cases->setContentsMargins(2, 2, 2, 2);
     cases->setSpacing(0);
-    for (QWidget *w : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) {
-        w->setParent(Panel3);
-        cases->addWidget(w);
-    }
+    cases->addWidget(RadioMaiuscula);
+    cases->addWidget(RadioMinuscula);
+    cases->addWidget(RadioIdentico);
 
     auto *top = new QHBoxLayout(Panel1);
     top->setContentsMargins(0, 0, 0, 0);
