@@ -1,9 +1,7 @@
 #include "ReportFixtures.h"
-
+#include "data/Errors.h"
 #include "reportkit/DisplayFormat.h"
 #include "reportkit/Generator.h"
-
-#include "data/Errors.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,7 +36,9 @@ struct EventReport
         report.TitleBand().BeforePrint = [this] { log << QStringLiteral("title"); };
         TppBand &detail = report.DetailBand();
         detail.Height = mm(5);
-        detail.BeforePrint = [this] { log << QStringLiteral("detail ") + master->FieldValue(QStringLiteral("NAME")).toString(); };
+        detail.BeforePrint = [this] {
+            log << QStringLiteral("detail ") + master->FieldValue(QStringLiteral("NAME")).toString();
+        };
         auto &sub = detail.Add<TppSubReport>();
         sub.KeepTogether = true; // measuring for keep-together must not run events twice
         TppChildReport &child = sub.Report();
@@ -46,7 +46,9 @@ struct EventReport
         child.DetailBand().Height = mm(5);
         child.DetailBand().BeforePrint = [this] { log << QStringLiteral("item"); };
         TppDBText &name = addField(child.DetailBand(), QStringLiteral("NAME"));
-        name.OnPrint = [this] { log << QStringLiteral("print ") + items->FieldValue(QStringLiteral("NAME")).toString(); };
+        name.OnPrint = [this] {
+            log << QStringLiteral("print ") + items->FieldValue(QStringLiteral("NAME")).toString();
+        };
         child.SummaryBand().BeforePrint = [this] { log << QStringLiteral("items end"); };
         report.SummaryBand().BeforePrint = [this] { log << QStringLiteral("summary"); };
         report.SummaryBand().Height = mm(5);
@@ -171,9 +173,11 @@ TEST(Pdf, PrintsTheSameTextsAsTheScreen)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString &expected : {QStringLiteral("HEADER"), QStringLiteral("Linha 1"), QStringLiteral("Linha 20"),
-                                    QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")})
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " missing from\n" << text.toStdString();
+    for (const QString &expected :
+         {QStringLiteral("HEADER"), QStringLiteral("Linha 1"), QStringLiteral("Linha 20"),
+          QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " missing from\n"
+                                             << text.toStdString();
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << "two pages";
 }
 
@@ -200,23 +204,25 @@ TEST_P(DisplayFormats, FormatLikeTheDesigner)
 {
     const FormatCase &c = GetParam();
     r10::data::FormatSettings brazil;
-    EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.pattern), c.blankWhenZero, brazil), QString::fromUtf8(c.expected))
+    EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.pattern), c.blankWhenZero, brazil),
+              QString::fromUtf8(c.expected))
         << c.pattern;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DisplayFormats,
-    ::testing::Values(FormatCase{QDateTime(QDate(2024, 3, 7), QTime(0, 0)), "dd/mm/yyyy", false, "07/03/2024"},
-                      FormatCase{QDateTime(QDate(2024, 3, 7), QTime(5, 4, 9)), "dd/mm/yyyy hh:nn:ss", false, "07/03/2024 05:04:09"},
-                      FormatCase{5.8, "#,0.00;-#,0.00", false, "5,80"},
-                      FormatCase{-5.857, "#,0.00;-#,0.00", false, "-5,86"},
-                      FormatCase{1234567.5, "#,0.00;-#,0.00", false, "1.234.567,50"},
-                      FormatCase{0.0, "#,0.00;-#,0.00", false, "0,00"},
-                      FormatCase{0, "", true, ""},
-                      FormatCase{12, "", true, "12"},
-                      FormatCase{6.25, "", false, "6,25"},
-                      FormatCase{QVariant(), "#,0.00", false, ""},
-                      FormatCase{QStringLiteral("texto"), "", false, "texto"},
-                      FormatCase{QDateTime(QDate(2024, 1, 2), QTime(13, 0)), "", false, "02/01/2024 13:00:00"}));
+INSTANTIATE_TEST_SUITE_P(Table, DisplayFormats,
+                         ::testing::Values(FormatCase{QDateTime(QDate(2024, 3, 7), QTime(0, 0)), "dd/mm/yyyy",
+                                                      false, "07/03/2024"},
+                                           FormatCase{QDateTime(QDate(2024, 3, 7), QTime(5, 4, 9)),
+                                                      "dd/mm/yyyy hh:nn:ss", false, "07/03/2024 05:04:09"},
+                                           FormatCase{5.8, "#,0.00;-#,0.00", false, "5,80"},
+                                           FormatCase{-5.857, "#,0.00;-#,0.00", false, "-5,86"},
+                                           FormatCase{1234567.5, "#,0.00;-#,0.00", false, "1.234.567,50"},
+                                           FormatCase{0.0, "#,0.00;-#,0.00", false, "0,00"},
+                                           FormatCase{0, "", true, ""}, FormatCase{12, "", true, "12"},
+                                           FormatCase{6.25, "", false, "6,25"},
+                                           FormatCase{QVariant(), "#,0.00", false, ""},
+                                           FormatCase{QStringLiteral("texto"), "", false, "texto"},
+                                           FormatCase{QDateTime(QDate(2024, 1, 2), QTime(13, 0)), "", false,
+                                                      "02/01/2024 13:00:00"}));
 
 } // namespace
