@@ -88,16 +88,19 @@ void writeHandMadePlant(const QString &path)
             "(1006, 1, 10, %1, 51, 6, 'BR006', NULL, 'M', 1, 'EX', 4, NULL),"
             "(1007, 1, 10, %1, 50, 7, 'BR007', NULL, 'M', 1, 'EX', NULL, NULL),"
             "(1008, 1, 10, %2, 53, 1, 'BR008', NULL, 'M', 1, 'EX', NULL, NULL),"
-            "(1009, 1, 10, %1, 50, 9, 'BR009', NULL, 'M', 1, 'EX', 1, NULL)")
+            "(1009, 1, 10, %1, 50, 9, 'BR009', NULL, 'M', 1, 'EX', 1, NULL),"
+            "(1010, 2, 20, %1, 52, 1, 'BR010', NULL, 'M', 1, 'EX', NULL, NULL)")
             .arg(d, d2),
-        // Chamber 100 opens twice on the same date; 2004 is in an inactive chamber, 2006 has no items.
+        // Chamber 100 opens twice on the same date; 2004 is in an inactive chamber, 2006 has no items,
+        // 2007 belongs to the company without parameters.
         QStringLiteral("INSERT INTO \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" VALUES "
                        "(2001, 100, 10, %1, %2, %3, %3, %3, 1, 700),"
                        "(2002, 100, 10, %1, %4, %5, %5, %5, 0, NULL),"
                        "(2003, 101, 10, %1, %6, %7, %7, %7, 0, 700),"
                        "(2004, 102, 10, %1, %2, %3, %3, %3, 0, NULL),"
                        "(2005, 100, 10, %8, %8, NULL, NULL, NULL, 0, NULL),"
-                       "(2006, 101, 11, %1, %2, %3, %3, %3, 0, NULL)")
+                       "(2006, 101, 11, %1, %2, %3, %3, %3, 0, NULL),"
+                       "(2007, 101, 20, %1, %2, %3, %3, %3, 0, NULL)")
             .arg(d, at(kDia, "08:00:00"), at(amanha, "14:30:00"), at(kDia, "09:00:00"),
                  at(amanha, "10:15:00"), at(kDia, "10:00:00"), at(amanha, "09:30:00"), d2),
         QStringLiteral(
@@ -112,7 +115,8 @@ void writeHandMadePlant(const QString &path)
             "(3011, 2003, 1006, 1, 5.90, 'EX', 4), (3012, 2003, 1006, 2, 5.95, 'EX', 4),"
             "(3013, 2003, 1007, 1, 5.65, 'EX', 3), (3014, 2003, 1007, 2, 5.66, 'EX', 3),"
             "(3015, 2004, 1009, 1, 5.60, 'EX', 1), (3016, 2004, 1009, 2, 5.61, 'EX', 1),"
-            "(3017, 2005, 1008, 1, 5.70, 'EX', 3), (3018, 2005, 1008, 2, 5.71, 'EX', 3)"),
+            "(3017, 2005, 1008, 1, 5.70, 'EX', 3), (3018, 2005, 1008, 2, 5.71, 'EX', 3),"
+            "(3019, 2007, 1010, 1, 5.60, 'EX', 3), (3020, 2007, 1010, 2, 5.61, 'EX', 3)"),
         // 99 has no disqualification reason; 4005 is at another control point.
         QStringLiteral(
             "INSERT INTO \"VELTO_PEC.HISTORICO_ANOMALIA\" (ID_HISTORICO_ANOMALIA, ID_REGISTRO_ABATE, "

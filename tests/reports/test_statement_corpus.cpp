@@ -435,7 +435,10 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"lot filter by sequence", filtros(10, kDia, 2, {}, {}, {2}), {2001, 2003}},
         RunCase{"every filter at once", filtros(10, kDia, 0, {1}, {QStringLiteral("UE")}, {1}), {2001}},
         RunCase{"another date of the same line", filtros(10, kDiaSeguinte, 2), {2005}},
-        RunCase{"an opening without items is no master row", filtros(11, kDia, 2), {}}),
+        RunCase{"an opening without items is no master row", filtros(11, kDia, 2), {}},
+        RunCase{"a company without parameters still has its openings (its items need them)",
+                filtros(20, kDia, 2),
+                {2007}}),
     [](const ::testing::TestParamInfo<RunCase> &p) { return "case" + std::to_string(p.index); });
 
 // The production-line combo lists the current company's lines first.
