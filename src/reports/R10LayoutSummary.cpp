@@ -1,0 +1,154 @@
+#include "R10LayoutParts.h"
+
+namespace r10::reports::layout {
+
+using namespace reportkit;
+
+namespace {
+
+// Every enablement once per maturation state, over the in-memory legend.
+void buildGeneralLegend(TppChildReport &child, const R10LayoutDataSets &dataSets)
+{
+    child.DataPipeline = pipelineOver(*dataSets.CDS_LegendaGeral);
+    TppBand &title = child.TitleBand();
+    title.Name = QStringLiteral("ppTitleBand5");
+    title.Height = mm(9.26);
+    Elements &t = title.Elements;
+    shape(t, QStringLiteral("ppShapeLegendaGeralBarra"), {0.18, 0, 110.243, 4.41}, kSilver);
+    label(t, QStringLiteral("ppLabelLegendaGeral"), QStringLiteral("Legenda"), {1.323, 0.265, 60, 0},
+          {9, true});
+    label(t, QStringLiteral("ppLabelLegendaGeralDescricao"), QStringLiteral("Descrição ph Aceito"),
+          {1.323, 5.027, 60, 0}, {8});
+    label(t, QStringLiteral("ppLabelLegendaGeralPH"), QStringLiteral("PH"), {100.542, 5.027, 9.09, 0},
+          {8, false, TextAlign::Right});
+    verticalRule(t, QStringLiteral("ppLineLegendaGeral1"), 0, 4.41, 9.26 - 4.41);
+    verticalRule(t, QStringLiteral("ppLineLegendaGeral2"), 72.141, 4.41, 9.26 - 4.41);
+    verticalRule(t, QStringLiteral("ppLineLegendaGeral3"), 110.161, 4.41, 9.26 - 4.41);
+
+    TppBand &detail = child.DetailBand();
+    detail.Height = mm(4.233);
+    Elements &d = detail.Elements;
+    frame(d, QStringLiteral("ppShapeLegendaGeralLinha"), {0, 0, 110.42, 4.233});
+    dbText(d, QStringLiteral("ppDBTextLegendaGeralDescricao"), QStringLiteral("descricao"),
+           {1.323, 0.529, 70.379, 0}, {7});
+    verticalRule(d, QStringLiteral("ppLineLegendaGeral4"), 72.231, 0, 4.233);
+    verticalRule(d, QStringLiteral("ppLineLegendaGeral5"), 110.16, 0, 4.233);
+    dbText(d, QStringLiteral("ppDBTextLegendaGeralPH"), QStringLiteral("ph"), {74.613, 0.529, 34.925, 0},
+           {7, false, TextAlign::Right});
+}
+
+void buildGrandTotals(TppChildReport &child, const R10LayoutDataSets &dataSets)
+{
+    child.DataPipeline = pipelineOver(*dataSets.CDS_TotalGeral);
+    TppBand &title = child.TitleBand();
+    title.Height = mm(19.315);
+    Elements &t = title.Elements;
+    shape(t, QStringLiteral("ppShapeTotalGeralBarra"), {0.265, 0.265, 283.987, 4.763}, kSilver, kSilver);
+    label(t, QStringLiteral("ppLabelTotalGeral"), QStringLiteral("Total Geral"), {109.802, 0.794, 64.696, 0},
+          {9, true, TextAlign::Center});
+    shape(t, QStringLiteral("ppShapeTotalGeralCaixa"), {0, 7.936, 63.236, 6.35}, kSilver);
+    label(t, QStringLiteral("ppLabelTotalGeralTitulo"), QStringLiteral("Total de Meias Carcaças"),
+          {1.058, 9.26, 60, 0}, {9, true});
+    shape(t, QStringLiteral("ppShapeTotalGeralStatus"), {0, 14.288, 41.804, 5.027});
+    label(t, QStringLiteral("ppLabelTotalGeralStatus"), QStringLiteral("Status"), {1.852, 15.081, 38, 0},
+          {8});
+    shape(t, QStringLiteral("ppShapeTotalGeralQuantidade"), {41.54, 14.288, 63.236 - 41.54, 5.027});
+    label(t, QStringLiteral("ppLabelTotalGeralQuantidade"), QStringLiteral("Quantidade"),
+          {42.069, 15.081, 20.638, 0}, {7, false, TextAlign::Right});
+
+    TppBand &detail = child.DetailBand();
+    detail.Height = mm(3.969);
+    Elements &d = detail.Elements;
+    verticalRule(d, QStringLiteral("ppLineTotalGeral1"), 0, 0, 3.969);
+    verticalRule(d, QStringLiteral("ppLineTotalGeral2"), 41.54, 0, 3.969);
+    verticalRule(d, QStringLiteral("ppLineTotalGeral3"), 62.971, 0, 3.969);
+    dbText(d, QStringLiteral("ppDBTextTotalGeralStatus"), QStringLiteral("STATUS"), {1.852, 0.265, 39.158, 0},
+           {7});
+    dbText(d, QStringLiteral("ppDBTextTotalGeralQuantidade"), QStringLiteral("QUANTIDADE"),
+           {46.302, 0.265, 15.875, 0}, {7, false, TextAlign::Right});
+
+    TppBand &summary = child.SummaryBand();
+    summary.Name = QStringLiteral("ppSummaryBand4");
+    summary.Height = mm(12.171);
+    summary.HeightMode = PrintHeight::Dynamic;
+    Elements &s = summary.Elements;
+    shape(s, QStringLiteral("ppShapeTotalGeralSoma"), {0, 0, 63.236, 4.498});
+    verticalRule(s, QStringLiteral("ppLineTotalGeralSoma"), 41.54, 0, 4.498).StretchWithParent = false;
+    dbText(s, QStringLiteral("ppDBTextQtdeTotal"), QStringLiteral("QTDE_TOTAL"), {46.171, 0.529, 15.875, 0},
+           {7, false, TextAlign::Right});
+    TppSubReport &legend = subReport(s, QStringLiteral("ppSubReport7"), {0, 7.144, 110.42, 4.233}, false);
+    buildGeneralLegend(legend.Report(), dataSets);
+}
+
+struct ReasonColumn
+{
+    Cell cell;
+    const char *caption;
+    double captionLeft;
+    const char *field;
+    TextAlign align;
+};
+
+constexpr ReasonColumn kReasonColumns[] = {
+    {{0.265, 14.817}, "Código", 1.323, "CODIGO", TextAlign::Right},
+    {{14.288, 148.697}, "Descrição", 16.669, "DESCRICAO", TextAlign::Left},
+    {{148.432, 166.424}, "Quantidade", 150.019, "QTDE", TextAlign::Right},
+};
+
+void buildReasons(TppChildReport &child, const R10LayoutDataSets &dataSets)
+{
+    child.DataPipeline = pipelineOver(*dataSets.cdsLegendaAnomalias);
+    TppBand &title = child.TitleBand();
+    title.Height = mm(14.552);
+    Elements &t = title.Elements;
+    label(t, QStringLiteral("ppLabelMotivos"), QStringLiteral("Motivo Desclassificações"),
+          {0.529, 1.852, 80, 0}, {9, true});
+    shape(t, QStringLiteral("ppShapeMotivosCabecalho"), {0.265, 7.144, 166.159, 7.408}, kLightGrey);
+    verticalRule(t, QStringLiteral("ppLineMotivos1"), 14.288, 7.144, 7.408);
+    verticalRule(t, QStringLiteral("ppLineMotivos2"), 148.432, 7.144, 7.408);
+
+    TppBand &detail = child.DetailBand();
+    detail.Height = mm(4.763);
+    int n = 0;
+    for (const ReasonColumn &column : kReasonColumns) {
+        const QString suffix = QString::number(++n);
+        const double captionWidth = column.cell.to - column.captionLeft - 1.058;
+        label(t, QStringLiteral("ppLabelMotivosCab") + suffix, QString::fromUtf8(column.caption),
+              {column.captionLeft, 9.128, column.align == TextAlign::Right ? captionWidth - 0.794 : 60, 0},
+              {8, false, column.align});
+        frame(detail.Elements, QStringLiteral("ppShapeMotivo") + suffix,
+              {column.cell.from, 0, column.cell.to - column.cell.from, 4.763});
+        dbText(detail.Elements, QStringLiteral("ppDBTextMotivo") + suffix, QString::fromLatin1(column.field),
+               insetText(column.cell, 0.661, 8), {8, false, column.align});
+    }
+
+    TppBand &summary = child.SummaryBand();
+    summary.Height = mm(10.583);
+    summary.HeightMode = PrintHeight::Dynamic;
+    Elements &s = summary.Elements;
+    shape(s, QStringLiteral("ppShapeMotivosTotal"), {0.265, 0, 166.159, 4.763});
+    label(s, QStringLiteral("ppLabelMotivosTotal"), QStringLiteral("Total"), {5.821, 0.661, 20, 0},
+          {8, true});
+    dbCalcSum(s, QStringLiteral("ppDBCalcMotivos"), QStringLiteral("QTDE"), {145.786, 0.661, 19.05, 0},
+              {8, false, TextAlign::Right});
+}
+
+} // namespace
+
+void buildSummary(TppBand &band, const R10LayoutDataSets &dataSets)
+{
+    band.Name = QStringLiteral("ppSummaryBand1");
+    band.Height = mm(11.906);
+    band.HeightMode = PrintHeight::Dynamic;
+    band.NewPage = true;
+    TppSubReport &totals =
+        subReport(band.Elements, QStringLiteral("ppSubReport6"), {0, 0, kPrintableWidth, 5.027}, false);
+    buildGrandTotals(totals.Report(), dataSets);
+    // Below the grand totals however far they grow; hidden by the summary's event when empty.
+    TppSubReport &reasons =
+        subReport(band.Elements, QStringLiteral("ppSubReport5"), {0, 6.085, 166.424, 4.763}, true);
+    reasons.ShiftRelativeTo = &totals;
+    buildReasons(reasons.Report(), dataSets);
+}
+
+} // namespace r10::reports::layout
