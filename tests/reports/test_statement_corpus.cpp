@@ -165,6 +165,31 @@ TEST(StatementText, PickerDatesAndCompaniesAreFormattedFromTypedValues)
 // ---------------------------------------------------------------------------------------------
 // On the embedded engine.
 
+// Sets an environment variable for the life of the object.
+class VariavelTemporaria
+{
+public:
+    VariavelTemporaria(const char *nome, const QByteArray &valor)
+        : m_nome(nome), m_tinha(qEnvironmentVariableIsSet(nome)), m_antes(qgetenv(nome))
+    {
+        qputenv(nome, valor);
+    }
+    ~VariavelTemporaria()
+    {
+        if (m_tinha)
+            qputenv(m_nome, m_antes);
+        else
+            qunsetenv(m_nome);
+    }
+    VariavelTemporaria(const VariavelTemporaria &) = delete;
+    VariavelTemporaria &operator=(const VariavelTemporaria &) = delete;
+
+private:
+    const char *m_nome;
+    bool m_tinha;
+    QByteArray m_antes;
+};
+
 struct Bind
 {
     const char *nome;
@@ -209,21 +234,18 @@ protected:
                                                                       const QString &senha,
                                                                       const QString &rolePassword)
     {
-        qputenv("R10_SETTINGS", QFile::encodeName(s_amb.dir->filePath(QStringLiteral("absent.ini"))));
-        qputenv("R10_ROLE_PASSWORD", rolePassword.toUtf8());
+        // The role password reaches the session only through its settings; whatever the
+        // environment held before comes back afterwards.
+        const VariavelTemporaria settings(
+            "R10_SETTINGS", QFile::encodeName(s_amb.dir->filePath(QStringLiteral("absent.ini"))));
+        const VariavelTemporaria role("R10_ROLE_PASSWORD", rolePassword.toUtf8());
         auto lib = std::make_unique<r10::session::TGlobal_Library>(nullptr);
         auto &p = lib->DBXConnection->Params();
         p.SetValue(QStringLiteral("Database"), QStringLiteral("sqlite:") + path);
         p.SetValue(QStringLiteral("User_Name"), usuario);
         p.SetValue(QStringLiteral("Password"), senha);
         p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-        try {
-            lib->DBXConnection->Open();
-        } catch (...) {
-            qunsetenv("R10_ROLE_PASSWORD");
-            throw;
-        }
-        qunsetenv("R10_ROLE_PASSWORD");
+        lib->DBXConnection->Open();
         return lib;
     }
 
@@ -345,6 +367,11 @@ QList<qint64> StatementCorpus::verificaExecucao(const Filtros &f)
         std::vector<Bind> porAbertura = bindsFiltros(f);
         porAbertura.push_back({"Id_Historico_Abertura_Camara", static_cast<double>(aberturas[i])});
         porAbertura.push_back({"id_camara", static_cast<double>(idCamaras[i])});
+        // The designed item text, before the run rewrites it, is a valid statement of its own.
+        auto itensAbertura = abre(sql::Q_RelatorioItem(), porAbertura);
+        EXPECT_EQ(sorted(fetch(*itensAbertura, colunasItem())),
+                  sorted(esperadoItens(*s_amb.raw, f, {aberturas[i]}, {idCamaras[i]})))
+            << "opening " << aberturas[i];
         auto lotes = abre(sql::Q_Lotes(), porAbertura);
         EXPECT_EQ(fetch(*lotes, {QStringLiteral("LOTE")}),
                   esperadoLotes(*s_amb.raw, f, aberturas[i], idCamaras[i]))
