@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -62,6 +63,17 @@ protected:
             values << cds->FieldByName(name).AsString();
         cds->SetRecNo(keep);
         return values;
+    }
+
+    // A click on the title of the grid column that shows the field.
+    static void clickTitle(TF_PesquisaGlobal7 &d, const QString &fieldName)
+    {
+        QHeaderView *header = d.DBGrid1->horizontalHeader();
+        const int section = d.GridModel()->Bindings().indexOf(fieldName);
+        ASSERT_GE(section, 0) << fieldName.toStdString();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                                 header->height() / 2));
     }
 
     void setSearch(const QString &columnName, int op, const QString &word, QRadioButton *caseOption)
@@ -273,7 +285,7 @@ TEST_F(SingleChoice, SortAndSearchKeepEachOther)
     open(pgWordSearch, [&](TF_PesquisaGlobal7 &d) {
         setSearch("Nome", Contendo, "a", d.RadioMaiuscula);
         d.B_Localiza->click();
-        d.DBGrid1TitleClick(d.GridModel()->Bindings().indexOf("UF"));
+        clickTitle(d, "UF");
         EXPECT_EQ(column("UF"), (QStringList{"GO", "MS", "MT", "PE", "SP"}));
 
         setSearch("Nome", Contendo, "o", d.RadioMaiuscula);
@@ -294,7 +306,7 @@ TEST_F(SingleChoice, AColumnNameWithAQuoteStaysOneIdentifierInSearchAndSort)
         ASSERT_EQ(dialog.ComboBox1->currentText(), "No\"me");
         dialog.Word_Search->setText("o");
         dialog.B_Localiza->click();
-        dialog.DBGrid1TitleClick(1);
+        clickTitle(dialog, "No\"me");
         EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join('\n').toStdString();
         EXPECT_EQ(column("No\"me"), (QStringList{"Anápolis", "Barretos", "Campo Grande", "Pau D'Alho"}));
         EXPECT_EQ(dialog.query->SQL().mid(4),
@@ -312,7 +324,7 @@ TEST_F(SingleChoice, OrderFieldSortsTheFirstListAndATitleClickReplacesIt)
         [&](TF_PesquisaGlobal7 &d) {
             EXPECT_EQ(column("Nome"),
                       (QStringList{"Anápolis", "Barretos", "Campo Grande", "Cuiabá", "Pau D'Alho"}));
-            d.DBGrid1TitleClick(d.GridModel()->Bindings().indexOf("Código"));
+            clickTitle(d, "Código");
             EXPECT_EQ(column("Nome"), kAll);
             EXPECT_EQ(d.query->SQL().mid(4), (QStringList{"/* Clausula ORDER BY */", "ORDER BY \"Código\""}));
             d.reject();
@@ -353,18 +365,28 @@ TEST_F(SingleChoice, DoubleClickAcceptsTheRowWithItsOwnType)
     EXPECT_NE(code.typeId(), QMetaType::QString);
 }
 
-TEST_F(SingleChoice, AFailingSearchReportsKeepsTheDialogOpenAndRestoresThePointer)
+TEST_F(SingleChoice, AFailingSearchOrSortReportsKeepsTheDialogOpenAndRestoresThePointer)
 {
-    open(pgWordSearch, [&](TF_PesquisaGlobal7 &d) {
-        db.exec("DROP TABLE \"VELTO.CIDADE\"");
-        setSearch("Nome", Contendo, "a", d.RadioMaiuscula);
-        d.B_Localiza->click();
-        EXPECT_EQ(messages.errors().size(), 1);
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_FALSE(d.cdsMain->Active()) << "the row list stays closed";
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        d.reject();
-    });
+    const std::vector<std::pair<const char *, std::function<void(TF_PesquisaGlobal7 &)>>> actions{
+        {"search", [&](TF_PesquisaGlobal7 &d) { d.B_Localiza->click(); }},
+        {"sort", [&](TF_PesquisaGlobal7 &d) { clickTitle(d, "UF"); }},
+    };
+    for (const auto &[what, action] : actions) {
+        LookupDatabase fresh;
+        TF_PesquisaGlobal7 d(fresh.connection());
+        RecordingMessageService recorded;
+        ModalDialogAnswerer answer([&](QWidget *) {
+            fresh.exec("DROP TABLE \"VELTO.CIDADE\"");
+            d.Word_Search->setText("a");
+            action(d);
+            EXPECT_EQ(recorded.errors().size(), 1) << what;
+            EXPECT_TRUE(d.isVisible()) << what;
+            EXPECT_FALSE(d.cdsMain->Active()) << what << ": the row list stays closed";
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << what;
+            d.reject();
+        });
+        EXPECT_TRUE(d.Open(kCities, 3, 3, Contendo, pgWordSearch, {}).isNull()) << what;
+    }
 }
 
 TEST_F(SingleChoice, AStatementTheDatabaseRejectsReachesTheCallerWithoutShowing)
