@@ -37,7 +37,12 @@ int main(int argc, char **argv)
     }
     // A plug-in run starts with its connection options: r10host --server S ... window
     const bool pluginRun = name.startsWith(u"--");
-    const auto found = r10::host::commands().find(pluginRun ? QStringLiteral("plugin") : name);
+    // ... and the headless report is a plug-in run whose command word is "report".
+    bool reportRun = false;
+    for (int i = 1; pluginRun && i < argc; ++i)
+        reportRun = reportRun || QString::fromLocal8Bit(argv[i]) == u"report";
+    const auto found = r10::host::commands().find(
+        reportRun ? QStringLiteral("report") : pluginRun ? QStringLiteral("plugin") : name);
     if (found == r10::host::commands().end()) {
         err << "r10host: unknown command '" << name << "'\n";
         return usage(err);

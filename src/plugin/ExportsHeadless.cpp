@@ -1,0 +1,30 @@
+// The headless report export: the report written to files for a host that mails or archives
+// it, without a window. Kept apart from the four designed exports.
+#include "ExportsHeadless.h"
+
+#include "HeadlessReport.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+
+int Ex_Gera_RMapaRegistroPHV6(const char *request, char *message, std::uint32_t messageSize)
+{
+    const r10::plugin::HeadlessResult result =
+        r10::plugin::RunHeadlessReport(QString::fromUtf8(request ? request : ""));
+    if (message && messageSize > 0) {
+        const QByteArray text = result.message.toUtf8();
+        std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(text.size()), messageSize - 1);
+        // A cut message still ends on a whole character.
+        while (n > 0 && n < static_cast<std::size_t>(text.size()) &&
+               (text.at(static_cast<qsizetype>(n)) & 0xC0) == 0x80)
+            --n;
+        std::memcpy(message, text.constData(), n);
+        message[n] = '\0';
+    }
+    return static_cast<int>(result.outcome);
+}
+
+} // extern "C"

@@ -1,0 +1,144 @@
+#include "Command.h"
+#include "PluginLibrary.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <dlfcn.h>
+#include <exception>
+
+// r10host --server S --user U [--password P] [--company N] report --date DD/MM/YYYY [filters]
+// [--pdf FILE] [--dump FILE]: the report written through the plug-in's headless export.
+// Exit 0 when written, 3 when the date has no opening (message on standard output), 1 on error.
+namespace r10::host {
+
+namespace {
+
+using GeraFn = int (*)(const char *, char *, std::uint32_t);
+
+QString companyText(double company)
+{
+    return QString::number(company, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The export of the plug-in that PluginLibrary has already loaded from that path.
+GeraFn headlessExport(const QString &path)
+{
+    void *handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        throw std::runtime_error("the plug-in is not loaded: " + path.toStdString());
+    auto fn = reinterpret_cast<GeraFn>(dlsym(handle, "Ex_Gera_RMapaRegistroPHV6"));
+    dlclose(handle); // only drops the reference taken just now
+    if (!fn)
+        throw std::runtime_error("the plug-in has no headless export Ex_Gera_RMapaRegistroPHV6");
+    return fn;
+}
+
+int reportRun(const QStringList &args)
+{
+    QTextStream out(stdout), err(stderr);
+    QCommandLineParser p;
+    auto opt = [](const char *name, const char *help, const char *value = nullptr) {
+        return value ? QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help),
+                                          QString::fromLatin1(value))
+                     : QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help));
+    };
+    const QCommandLineOption server = opt("server", "SERVER NAME", "S"), user = opt("user", "USER NAME", "U"),
+                             password = opt("password", "PASSWORD (else R10_DB_PASSWORD)", "P"),
+                             company = opt("company", "DEFAULT COMPANY, also set with SetEmpresa", "N"),
+                             plugin = opt("plugin", "the plug-in library", "PATH"),
+                             date = opt("date", "slaughter date", "DD/MM/YYYY"),
+                             line = opt("line", "production line id (default: the window's first)", "ID"),
+                             situacao = opt("situacao", "0 Conforme, 1 Não Conforme, 2 Todas", "0|1|2"),
+                             habilitacao = opt("habilitacao", "enablement codes", "A,B"),
+                             lote = opt("lote", "lot numbers", "N,M"),
+                             camara = opt("camara", "chamber codes", "N,M"),
+                             assinatura = opt("assinatura",
+                                              "0 Supervisor de Qualidade, 1 Responsável do Setor", "0|1"),
+                             pdf = opt("pdf", "write the report as PDF", "FILE"),
+                             dump = opt("dump", "write the JSON page dump", "FILE"),
+                             png = opt("png", "write page 1 as PNG", "FILE");
+    p.addOptions({server, user, password, company, plugin, date, line, situacao, habilitacao, lote, camara,
+                  assinatura, pdf, dump, png});
+    p.addPositionalArgument(QStringLiteral("report"), QStringLiteral("the word report"));
+    if (!p.parse(QStringList{QStringLiteral("r10host")} + args)) {
+        err << "r10host: " << p.errorText() << '\n';
+        return 2;
+    }
+    const QStringList positional = p.positionalArguments();
+    if ((!positional.isEmpty() && positional != QStringList{QStringLiteral("report")}) || !p.isSet(server) ||
+        !p.isSet(date) || (!p.isSet(pdf) && !p.isSet(dump) && !p.isSet(png))) {
+        err << "r10host: report needs --server, --user, --date and --pdf, --dump or --png\n";
+        return 2;
+    }
+    bool companyOk = true;
+    const double companyCode = p.isSet(company) ? p.value(company).toDouble(&companyOk) : 0;
+    if (!companyOk) {
+        err << "r10host: --company takes a number\n";
+        return 2;
+    }
+
+    QStringList request{QStringLiteral("DATA=") + p.value(date)};
+    const std::pair<const QCommandLineOption *, const char *> fields[] = {
+        {&line, "LINHA"}, {&situacao, "SITUACAO"}, {&habilitacao, "HABILITACAO"},
+        {&lote, "LOTE"},  {&camara, "CAMARA"},     {&assinatura, "ASSINATURA"},
+        {&pdf, "PDF"},    {&dump, "DUMP"},         {&png, "PNG"}};
+    for (const auto &[option, name] : fields)
+        if (p.isSet(*option))
+            request << QString::fromLatin1(name) + QLatin1Char('=') + p.value(*option);
+
+    // Without a display the report is drawn offscreen; nothing is shown either way.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char arg0[] = "r10host";
+    char *argv[] = {arg0, nullptr};
+    QApplication app(argc, argv);
+
+    int rc = 1;
+    try {
+        const QString path = p.isSet(plugin) ? p.value(plugin) : PluginLibrary::DefaultPath();
+        PluginLibrary library(path);
+        try {
+            library.DBSyncXE(connectionText(p.value(server), p.value(user),
+                                            p.isSet(password) ? p.value(password)
+                                                              : qEnvironmentVariable("R10_DB_PASSWORD"),
+                                            p.isSet(company) ? companyText(companyCode) : QString()));
+            if (p.isSet(company))
+                library.SetEmpresa(companyCode);
+            char message[4096] = {};
+            rc = headlessExport(path)(request.join(QStringLiteral("\r\n")).toUtf8().constData(), message,
+                                      sizeof message);
+            const QString text = QString::fromUtf8(message);
+            if (rc == 0) {
+                for (const QCommandLineOption *o : {&pdf, &dump, &png})
+                    if (p.isSet(*o))
+                        out << p.value(*o) << '\n';
+                out << "pages: " << text << '\n';
+            } else if (rc == 3) {
+                out << text << '\n';
+            } else {
+                err << "r10host: " << text << '\n';
+            }
+        } catch (const std::exception &e) {
+            err << "r10host: " << QString::fromUtf8(e.what()) << '\n';
+            rc = 1;
+        }
+    } catch (const std::exception &e) {
+        err << "r10host: " << QString::fromUtf8(e.what()) << '\n';
+        rc = 1;
+    }
+    return rc;
+}
+
+const CommandRegistration registration{
+    "report",
+    {"--server S --user U [--password P] [--company N] --date DD/MM/YYYY [--line ID] [--situacao 0|1|2] "
+     "[--habilitacao A,B] [--lote N,M] [--camara N,M] [--assinatura 0|1] [--pdf FILE] [--dump FILE] "
+     "[--png FILE] [--plugin PATH]",
+     reportRun}};
+
+} // namespace
+
+} // namespace r10::host
