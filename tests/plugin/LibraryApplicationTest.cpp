@@ -1,0 +1,93 @@
+#include "plugin/LibraryApplication.h"
+
+#include "data/Errors.h"
+#include "framework/Messages.h"
+#include "framework/testing/ModalDialogAnswerer.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using r10::framework::testing::ModalDialogAnswerer;
+using r10::plugin::TLibraryApplication;
+
+namespace {
+
+TEST(LibraryApplication, ReusesTheHostsQApplicationAndIsTheLibraryWideInstance)
+{
+    QCoreApplication *host = QCoreApplication::instance();
+    {
+        TLibraryApplication app;
+        EXPECT_FALSE(app.OwnsQApplication());
+        EXPECT_EQ(QCoreApplication::instance(), host);
+        EXPECT_EQ(r10::plugin::Application(), &app);
+    }
+    EXPECT_EQ(r10::plugin::Application(), nullptr);
+}
+
+TEST(LibraryApplication, FreesEveryWindowItStillOwns)
+{
+    QPointer<QWidget> kept, freedEarlier;
+    {
+        TLibraryApplication app;
+        kept = app.Adopt(new QWidget);
+        freedEarlier = app.Adopt(new QWidget);
+        kept->show();
+        delete freedEarlier.data();
+        EXPECT_EQ(app.OwnedWindowCount(), 1);
+        QWidget *handle = app.CreateHandle();
+        EXPECT_EQ(app.CreateHandle(), handle); // one hidden window, made once
+        EXPECT_FALSE(handle->isVisible());
+    }
+    EXPECT_TRUE(kept.isNull());
+}
+
+TEST(LibraryApplication, AnErrorEscapingAHandlerIsShownInTheStandardErrorBox)
+{
+    TLibraryApplication app;
+    app.SetTitle(QStringLiteral("r10ph"));
+    ModalDialogAnswerer answer(ModalDialogAnswerer::pressButton(QDialogButtonBox::Ok));
+    bool after = false;
+    app.HandleException(
+        [] { throw r10::DatabaseError(QStringLiteral("ORA-00942: table or view does not exist")); });
+    after = true;
+    EXPECT_TRUE(after);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(answer.text(), QLatin1String("ORA-00942: table or view does not exist"));
+    EXPECT_EQ(answer.icon(), QMessageBox::Critical);
+    EXPECT_EQ(answer.title(), QLatin1String("r10ph"));
+}
+
+TEST(LibraryApplication, TheSilentAbortShowsNothing)
+{
+    TLibraryApplication app;
+    int boxes = 0;
+    // Any box that did show would run its own event loop, where this closes and counts it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ++boxes;
+            modal->close();
+        }
+    });
+    closer.start(10);
+    app.HandleException([] { throw r10::AbortError(); });
+    app.HandleException([] {});
+    closer.stop();
+    EXPECT_EQ(boxes, 0);
+}
+
+TEST(LibraryApplication, IsTheLibrarysMessageServiceWhileItLives)
+{
+    r10::framework::MessageService *before = &r10::framework::messages();
+    {
+        TLibraryApplication app;
+        EXPECT_EQ(&r10::framework::messages(), &app);
+    }
+    EXPECT_EQ(&r10::framework::messages(), before);
+}
+
+} // namespace
