@@ -585,18 +585,46 @@ TEST_F(StatementCorpus, PickersListWhatIsNotChosenYet)
     }
 }
 
-// The multi-choice dialog wraps a picker's statement; this is the destinations picker with an
-// empty search word, "Contendo", upper case and only "Ativos" ticked.
-TEST_F(StatementCorpus, WrappedDestinationsSearchKeepsActiveRowsWithADescription)
+// The lookup dialogs wrap a caller's statement and place the search and sort lines between
+// their markers; the first case is the destinations picker with an empty search word,
+// "Contendo", upper case and only "Ativos" ticked.
+struct EmbrulhoCase
+{
+    const char *porque;
+    QStringList linhas;
+    QString esperadoSql;
+    bool ordenado; // the wrapper's own ORDER BY decides the order
+};
+
+TEST_F(StatementCorpus, WrappedLookupStatementsKeepTheSearchedRows)
 {
     r10::session::DeleteClausulaIn(conexao(), 3);
-    auto q = abre({QStringLiteral("SELECT T.*  FROM ("), sql::PesquisaDestino().join(QLatin1Char('\n')),
-                   QStringLiteral(") T "), QStringLiteral("/* Clausula WHERE */"),
-                   QStringLiteral("WHERE Upper(\"Descrição\") LIKE '%%' "),
-                   QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral(" AND ATIVO = 1 ")});
-    EXPECT_EQ(sorted(fetch(*q)), sorted(s_amb.raw->rows(QStringLiteral(
-                                     "SELECT 0, SIGLA, DESCRICAO, ATIVO FROM \"VELTO_PEC.DESTINO_ABATE\""
-                                     " WHERE TIPO_DESTINO = 'P' AND ATIVO = 1 AND DESCRICAO IS NOT NULL"))));
+    const QString destinos = sql::PesquisaDestino().join(QLatin1Char('\n'));
+    const std::vector<EmbrulhoCase> casos = {
+        {"multi-choice: empty word, active rows only",
+         {QStringLiteral("SELECT T.*  FROM ("), destinos, QStringLiteral(") T "),
+          QStringLiteral("/* Clausula WHERE */"), QStringLiteral("WHERE Upper(\"Descrição\") LIKE '%%' "),
+          QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral(" AND ATIVO = 1 ")},
+         QStringLiteral("SELECT 0, SIGLA, DESCRICAO, ATIVO FROM \"VELTO_PEC.DESTINO_ABATE\""
+                        " WHERE TIPO_DESTINO = 'P' AND ATIVO = 1 AND DESCRICAO IS NOT NULL"),
+         false},
+        {"single-choice: a word at the start of a column, sorted by a quoted column",
+         {QStringLiteral("SELECT * FROM ("), destinos, QStringLiteral(")"),
+          QStringLiteral("/* Clausula WHERE */"), QStringLiteral("WHERE Upper(\"Descrição\") LIKE 'C%' "),
+          QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"Destino\"")},
+         QStringLiteral("SELECT 0, SIGLA, DESCRICAO, ATIVO FROM \"VELTO_PEC.DESTINO_ABATE\""
+                        " WHERE TIPO_DESTINO = 'P' AND DESCRICAO LIKE 'C%' ORDER BY SIGLA"),
+         true},
+    };
+    for (const EmbrulhoCase &c : casos) {
+        auto q = abre(c.linhas);
+        const Rows linhas = fetch(*q);
+        const Rows esperado = s_amb.raw->rows(c.esperadoSql);
+        EXPECT_FALSE(esperado.empty()) << c.porque;
+        EXPECT_EQ(c.ordenado ? linhas : sorted(linhas), c.ordenado ? esperado : sorted(esperado))
+            << c.porque << "\n"
+            << show(linhas);
+    }
 }
 
 TEST_F(StatementCorpus, KeyTableRoutinesWriteTheColumnOfTheValuesKind)
