@@ -1,0 +1,168 @@
+// The pH report on a demo day at 5,000 and 10,000 head: the report's statements run alone with
+// the run's parameters (the floor), the full generation with every band event, and the PDF.
+// Prints figures side by side; not a pass/fail check.
+#include "data/ClientDataSet.h"
+#include "data/Query.h"
+#include "gen/DemoGenerator.h"
+#include "reports/R10Controls.h"
+#include "reports/R10Estatisticas.h"
+#include "reports/R10Statements.h"
+#include "reports/RMapaRegistroPHV6.h"
+#include "session/DatabaseRoutines.h"
+#include "session/GlobalLibrary.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+namespace sql = r10::reports::sql;
+using r10::data::Query;
+
+const QDate kDay(2026, 12, 15);
+// Throwaway credentials for files deleted at exit.
+const QString kUser = QStringLiteral("BENCH");
+const QString kPassword = QStringLiteral("bench_only");
+const QString kRole = QStringLiteral("bench_role");
+
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+std::unique_ptr<r10::session::TGlobal_Library> openSession(const QString &path)
+{
+    qputenv("R10_ROLE_PASSWORD", kRole.toUtf8());
+    auto lib = std::make_unique<r10::session::TGlobal_Library>(nullptr);
+    auto &p = lib->DBXConnection->Params();
+    p.SetValue(QStringLiteral("Database"), QStringLiteral("sqlite:") + path);
+    p.SetValue(QStringLiteral("User_Name"), kUser);
+    p.SetValue(QStringLiteral("Password"), kPassword);
+    p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    lib->DBXConnection->Open();
+    return lib;
+}
+
+void bindFilters(Query &q)
+{
+    q.ParamByName(QStringLiteral("SITUACAO")).SetAsInteger(2);
+    q.ParamByName(QStringLiteral("FILTRARPROCEDENCIA")).SetAsInteger(0);
+    q.ParamByName(QStringLiteral("FILTRARLOTE")).SetAsInteger(0);
+}
+
+// Every statement the report sends for this day, once each as the run and events would, with
+// the key-table writes; no report, no datasets beyond the queries.
+qint64 floorMs(r10::data::Connection &c, double line)
+{
+    QElapsedTimer t;
+    t.start();
+    r10::session::DeleteClausulaIn(c, 8);
+    for (int key : {2, 3, 4})
+        r10::session::DeleteClausulaIn(c, key);
+    Query master(&c);
+    master.SetSQL(sql::Q_Relatorio());
+    master.ParamByName(QStringLiteral("ID_LINHA_PRODUCAO")).SetAsFloat(line);
+    master.ParamByName(QStringLiteral("DATA_ABATE")).SetAsDate(kDay);
+    master.ParamByName(QStringLiteral("FILTRARCAMARA")).SetAsInteger(0);
+    bindFilters(master);
+    master.Open();
+    QList<qint64> openings, chambers;
+    for (master.First(); !master.Eof(); master.Next()) {
+        openings << master.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsLargeInt();
+        chambers << master.FieldByName(QStringLiteral("ID_CAMARA")).AsLargeInt();
+    }
+    Query items(&c);
+    items.SetSQL(sql::Q_RelatorioItemComListas(openings, chambers));
+    bindFilters(items);
+    items.Open();
+    r10::reports::FiltrosExecucao filters;
+    filters.idLinhaProducao = line;
+    filters.dataAbate = kDay;
+    r10::reports::CarregaAnomalias(c, filters);
+    for (int i = 0; i < openings.size(); ++i) {
+        for (const QStringList &text : {sql::Q_Lotes(), sql::Q_Total(), sql::Q_Legenda()}) {
+            Query q(&c);
+            q.SetSQL(text);
+            q.ParamByName(QStringLiteral("Id_Historico_Abertura_Camara"))
+                .SetAsFloat(static_cast<double>(openings[i]));
+            q.ParamByName(QStringLiteral("id_camara")).SetAsFloat(static_cast<double>(chambers[i]));
+            if (q.FindParam(QStringLiteral("SITUACAO")))
+                bindFilters(q);
+            q.Open();
+        }
+        r10::session::InsertClausulaIn(c, 8, static_cast<double>(openings[i]));
+    }
+    Query totals(&c);
+    totals.SetSQL(sql::Q_TotalGeral());
+    bindFilters(totals);
+    totals.Open();
+    Query reasons(&c);
+    reasons.SetSQL(sql::qLegendaAnomalias());
+    reasons.Open();
+    return t.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "bench_report: no temporary folder\n");
+        return 1;
+    }
+    qputenv("R10_SETTINGS", (dir.filePath(QStringLiteral("absent.ini"))).toUtf8());
+    std::printf("%-6s %8s %8s %10s %7s %8s %7s %6s\n", "head", "halves", "floor", "generation", "ratio",
+                "pdf", "pages", "MiB");
+    for (const int head : {5000, 10000}) {
+        r10::hostdb::DemoOptions options;
+        options.seed = 1;
+        options.headPerDay = head;
+        options.lastDate = kDay;
+        options.credentials = {kUser, kPassword, kRole};
+        const QString path = dir.filePath(QStringLiteral("demo-%1.db").arg(head));
+        r10::hostdb::generateDemoDatabase(path, options);
+        auto session = openSession(path);
+        r10::data::Connection &c = *session->DBXConnection;
+
+        r10::reports::TF_RMapaRegistroPHV6 window(nullptr, &c);
+        window.FormShow(&window);
+        window.cxDateEditDataAbate->setDate(kDay);
+        const double line = window.DBLookupComboBoxLinha->KeyValue().toDouble();
+        floorMs(c, line); // warms the statement cache as a second run of the window would find it
+        const qint64 floor = floorMs(c, line);
+
+        QElapsedTimer t;
+        t.start();
+        window.PreparaRelatorio();
+        window.ppRelatorio()->Generate();
+        const qint64 generation = t.elapsed();
+        int halves = 0;
+        for (int i = 1; i <= window.cds_Relatorio->RecordCount(); ++i) {
+            window.cds_Relatorio->SetRecNo(i);
+            halves += window.cds_RelatorioItem->RecordCount();
+        }
+        const int pages = window.ppRelatorio()->PageCount();
+        t.restart();
+        window.ppRelatorio()->WritePdf(dir.filePath(QStringLiteral("r-%1.pdf").arg(head)));
+        const qint64 pdf = t.elapsed();
+        std::printf("%-6d %8d %6lldms %8lldms %7.2f %6lldms %7d %6.0f\n", head, halves,
+                    static_cast<long long>(floor), static_cast<long long>(generation),
+                    floor > 0 ? static_cast<double>(generation) / static_cast<double>(floor) : 0.0,
+                    static_cast<long long>(pdf), pages, peakMiB());
+    }
+    std::printf("targets: generation <= 1.5 x floor and < 3000 ms, pdf < 5000 ms, peak < 300 MiB, linear in "
+                "halves\n");
+    return 0;
+}
