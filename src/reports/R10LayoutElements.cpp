@@ -132,7 +132,8 @@ TppSubReport &subReport(Elements &to, const QString &name, Box box, bool keepTog
 
 Box insetText(Cell cell, double top, double size)
 {
-    constexpr double inset = 0.529;
+    // Neighbouring boxes overlap by one rule: keep the text clear of both borders.
+    constexpr double inset = 0.794;
     return {cell.from + inset, top, cell.to - cell.from - 2 * inset, lineHeight(size)};
 }
 

@@ -82,17 +82,17 @@ void buildGrandTotals(TppChildReport &child, const R10LayoutDataSets &dataSets)
 
 struct ReasonColumn
 {
-    Cell cell;
+    Cell cell; // the box
+    Cell text; // where its caption and value print, clear of the shared borders
     const char *caption;
-    double captionLeft;
     const char *field;
     TextAlign align;
 };
 
 constexpr ReasonColumn kReasonColumns[] = {
-    {{0.265, 14.817}, "Código", 1.323, "CODIGO", TextAlign::Right},
-    {{14.288, 148.697}, "Descrição", 16.669, "DESCRICAO", TextAlign::Left},
-    {{148.432, 166.424}, "Quantidade", 150.019, "QTDE", TextAlign::Right},
+    {{0.265, 14.817}, {1.323, 13.494}, "Código", "CODIGO", TextAlign::Right},
+    {{14.288, 148.697}, {16.669, 147.109}, "Descrição", "DESCRICAO", TextAlign::Left},
+    {{148.432, 166.424}, {150.019, 165.1}, "Quantidade", "QTDE", TextAlign::Right},
 };
 
 void buildReasons(TppChildReport &child, const R10LayoutDataSets &dataSets)
@@ -112,14 +112,13 @@ void buildReasons(TppChildReport &child, const R10LayoutDataSets &dataSets)
     int n = 0;
     for (const ReasonColumn &column : kReasonColumns) {
         const QString suffix = QString::number(++n);
-        const double captionWidth = column.cell.to - column.captionLeft - 1.058;
+        const Box text{column.text.from, 0, column.text.to - column.text.from, 0};
         label(t, QStringLiteral("ppLabelMotivosCab") + suffix, QString::fromUtf8(column.caption),
-              {column.captionLeft, 9.128, column.align == TextAlign::Right ? captionWidth - 0.794 : 60, 0},
-              {8, false, column.align});
+              {text.left, 9.128, text.width, 0}, {8, false, column.align});
         frame(detail.Elements, QStringLiteral("ppShapeMotivo") + suffix,
               {column.cell.from, 0, column.cell.to - column.cell.from, 4.763});
         dbText(detail.Elements, QStringLiteral("ppDBTextMotivo") + suffix, QString::fromLatin1(column.field),
-               insetText(column.cell, 0.661, 8), {8, false, column.align});
+               {text.left, 0.661, text.width, 0}, {8, false, column.align});
     }
 
     TppBand &summary = child.SummaryBand();

@@ -349,7 +349,7 @@ TEST(LayoutItemList, CellsPrintInTheirBoxesWithTheirAlignment)
         if (c.align == reportkit::TextAlign::Center) {
             EXPECT_NEAR(t.x + t.w / 2.0, um(kItemsLeft + (c.from + c.to) / 2), 2.0);
         } else {
-            EXPECT_EQ(t.x + t.w, um(kItemsLeft + c.to - 0.529)) << "right-aligned, clear of the border";
+            EXPECT_EQ(t.x + t.w, um(kItemsLeft + c.to - 0.794)) << "right-aligned, clear of the border";
         }
     }
     const struct
