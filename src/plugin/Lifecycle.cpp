@@ -104,6 +104,7 @@ void Ex_F_RMapaRegistroPHV6(bool modal)
     TLibraryApplication &app = application();
     auto *window = app.Adopt(new reports::TF_RMapaRegistroPHV6());
     reports::F_RMapaRegistroPHV6 = window;
+    window->F_PesquisaGlobal7Report = F_PesquisaGlobal7Report;
 
     // A failing clock query leaves the window unshown with its owner until unload.
     const QDateTime server = session::GetDataServidor();

@@ -3,6 +3,7 @@
 #include "R10Controls.h"
 #include "R10Filtros.h"
 #include "R10Layout.h"
+#include "R10Pickers.h"
 #include "R10Statements.h"
 #include "data/ClientDataSet.h"
 #include "data/Errors.h"
@@ -11,6 +12,7 @@
 #include "framework/HouseFont.h"
 #include "framework/Messages.h"
 #include "framework/Preview7.h"
+#include "lookup/C_PesquisaGlobal7Report.h"
 #include "session/DatabaseRoutines.h"
 #include "session/GlobalLibrary.h"
 
@@ -200,6 +202,15 @@ void TF_RMapaRegistroPHV6::bindEvents()
 {
     framework::connectGuarded(DBLookupComboBoxLinha, &TLookupCombo::closedUp, this,
                               [this] { DBLookupComboBoxLinhaCloseUp(DBLookupComboBoxLinha); });
+    framework::connectGuarded(b_pesquisaDestino, &QToolButton::clicked, this,
+                              [this] { b_pesquisaDestinoClick(b_pesquisaDestino); });
+    framework::connectGuarded(btnLote, &QToolButton::clicked, this, [this] { btnLoteClick(btnLote); });
+    framework::connectGuarded(btnCamara, &QToolButton::clicked, this, [this] { btnCamaraClick(btnCamara); });
+    AoPressionarTecla(edtDestinos, [this](int &Key, Qt::KeyboardModifiers Shift) {
+        edtDestinosKeyDown(edtDestinos, Key, Shift);
+    });
+    AoPressionarTecla(edtLote,
+                      [this](int &Key, Qt::KeyboardModifiers Shift) { edtLoteKeyDown(edtLote, Key, Shift); });
 }
 
 reportkit::TppReport *TF_RMapaRegistroPHV6::ppRelatorio() const
@@ -278,6 +289,56 @@ void TF_RMapaRegistroPHV6::edtLoteExit(QObject *)
 void TF_RMapaRegistroPHV6::edtCamaraExit(QObject *)
 {
     mostraTodos(txtCamara, edtCamara, kTodas);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value pickers
+
+SeletorMemo TF_RMapaRegistroPHV6::seletor(QPlainTextEdit *memo,
+                                          void (TF_RMapaRegistroPHV6::*saida)(QObject *))
+{
+    if (!F_PesquisaGlobal7Report)
+        F_PesquisaGlobal7Report = new lookup::TF_PesquisaGlobal7Report(m_conexao, this);
+    return {*m_conexao, *F_PesquisaGlobal7Report, *memo, [this, memo, saida] { (this->*saida)(memo); }};
+}
+
+qint64 TF_RMapaRegistroPHV6::empresaDaLinha() const
+{
+    // Without a line there is no company to build the list for.
+    if (!cds_LinhaProducao->Active() || cds_LinhaProducao->IsEmpty())
+        throw Error(QStringLiteral("Informe a Linha Produção."));
+    return qRound64(cds_LinhaProducao->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat());
+}
+
+void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject *)
+{
+    EscolheDestinos(seletor(edtDestinos, &TF_RMapaRegistroPHV6::edtDestinosExit));
+}
+
+void TF_RMapaRegistroPHV6::btnLoteClick(QObject *)
+{
+    // The date comes first: without it the picker only warns, whatever the line.
+    const QDate data = cxDateEditDataAbate->date();
+    EscolheLotes(seletor(edtLote, &TF_RMapaRegistroPHV6::edtLoteExit),
+                 DataAbateInformada(data) ? empresaDaLinha() : 0, data);
+}
+
+void TF_RMapaRegistroPHV6::btnCamaraClick(QObject *)
+{
+    EscolheCamaras(seletor(edtCamara, &TF_RMapaRegistroPHV6::edtCamaraExit), empresaDaLinha(),
+                   cxDateEditDataAbate->date());
+}
+
+void TF_RMapaRegistroPHV6::edtDestinosKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F3)
+        b_pesquisaDestino->click();
+}
+
+void TF_RMapaRegistroPHV6::edtLoteKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F3)
+        btnLoteClick(btnLote);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "R10Estatisticas.h"
 #include "R10Layout.h"
+#include "R10Pickers.h"
 #include "framework/PrintForm7.h"
 #include "reportkit/Report.h"
 
@@ -18,6 +19,10 @@ class ClientDataSet;
 class Connection;
 class Query;
 } // namespace r10::data
+
+namespace r10::lookup {
+class TF_PesquisaGlobal7Report;
+}
 
 namespace r10::reports {
 
@@ -40,6 +45,12 @@ public:
     virtual void edtDestinosExit(QObject *Sender);
     virtual void edtLoteExit(QObject *Sender);
     virtual void edtCamaraExit(QObject *Sender);
+    // Value pickers; F3 in the enablement and lot memos opens theirs.
+    virtual void b_pesquisaDestinoClick(QObject *Sender);
+    virtual void btnLoteClick(QObject *Sender);
+    virtual void btnCamaraClick(QObject *Sender);
+    virtual void edtDestinosKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    virtual void edtLoteKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
     // The run; the sender (B_Visualiza or B_Imprime) decides between preview and printer.
     void B_VisualizaClick(QObject *Sender) override;
     void B_ImprimeClick(QObject *Sender) override;
@@ -61,6 +72,10 @@ public:
     bool PreparaRelatorio();
 
     reportkit::TppReport *ppRelatorio() const;
+
+    // The library's multi-choice dialog, which the pickers reuse; when nobody set it, the
+    // window makes one of its own on first use.
+    lookup::TF_PesquisaGlobal7Report *F_PesquisaGlobal7Report = nullptr;
 
     // Where "&Imprime" prints; the default printer unless set.
     reportkit::PrintOptions OpcoesImpressao;
@@ -120,6 +135,8 @@ protected:
 
 private:
     void buildControls();
+    SeletorMemo seletor(QPlainTextEdit *memo, void (TF_RMapaRegistroPHV6::*saida)(QObject *));
+    qint64 empresaDaLinha() const;
     void buildChains();
     void bindEvents();
     void MontaFiltroCamara();
