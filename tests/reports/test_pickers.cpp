@@ -1,0 +1,465 @@
+#include "CorpusFixture.h"
+#include "CorpusSupport.h"
+#include "data/ClientDataSet.h"
+#include "data/Query.h"
+#include "framework/testing/ModalDialogAnswerer.h"
+#include "framework/testing/RecordingMessageService.h"
+#include "gen/DemoGenerator.h"
+#include "lookup/C_PesquisaGlobal7Report.h"
+#include "reports/R10Controls.h"
+#include "reports/R10Pickers.h"
+#include "reports/RMapaRegistroPHV6.h"
+#include "session/DatabaseRoutines.h"
+#include "session/GlobalLibrary.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using r10::framework::testing::ModalDialogAnswerer;
+using r10::framework::testing::RecordingMessageService;
+using r10::lookup::TF_PesquisaGlobal7Report;
+using r10::reports::TF_RMapaRegistroPHV6;
+
+namespace {
+
+struct DemoPlant
+{
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<corpus::RawDb> raw;
+    std::unique_ptr<r10::session::TGlobal_Library> session;
+};
+std::unique_ptr<DemoPlant> s_plant;
+
+enum class Picker
+{
+    Destinos,
+    Lote,
+    Camara
+};
+
+const char *nameOf(Picker p)
+{
+    switch (p) {
+    case Picker::Destinos:
+        return "enablements";
+    case Picker::Lote:
+        return "lots";
+    case Picker::Camara:
+        return "chambers";
+    }
+    return "?";
+}
+
+// The window of the demo day on the main line, with its own multi-choice dialog set as the
+// library's; every message recorded.
+class Pickers : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_plant = std::make_unique<DemoPlant>();
+        ASSERT_TRUE(s_plant->dir.isValid());
+        s_plant->path = s_plant->dir.filePath(QStringLiteral("demo.db"));
+        r10::hostdb::DemoOptions options;
+        options.seed = 11;
+        options.headPerDay = 40;
+        options.lastDate = corpus::kDia;
+        options.credentials = {corpus::kUser, corpus::kPassword, corpus::kRolePassword};
+        r10::hostdb::generateDemoDatabase(s_plant->path, options);
+        s_plant->raw = std::make_unique<corpus::RawDb>(s_plant->path);
+        qputenv("R10_SETTINGS", QFile::encodeName(s_plant->dir.filePath(QStringLiteral("absent.ini"))));
+        qputenv("R10_ROLE_PASSWORD", corpus::kRolePassword.toUtf8());
+        s_plant->session = std::make_unique<r10::session::TGlobal_Library>(nullptr);
+        auto &p = s_plant->session->DBXConnection->Params();
+        p.SetValue(QStringLiteral("Database"), QStringLiteral("sqlite:") + s_plant->path);
+        p.SetValue(QStringLiteral("User_Name"), corpus::kUser);
+        p.SetValue(QStringLiteral("Password"), corpus::kPassword);
+        p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+        s_plant->session->DBXConnection->Open();
+        qunsetenv("R10_ROLE_PASSWORD");
+        qunsetenv("R10_SETTINGS");
+    }
+    static void TearDownTestSuite() { s_plant.reset(); }
+
+    void SetUp() override
+    {
+        janela = std::make_unique<TF_RMapaRegistroPHV6>(nullptr, &conexao());
+        dialogo = new TF_PesquisaGlobal7Report(&conexao(), janela.get());
+        janela->F_PesquisaGlobal7Report = dialogo;
+        janela->FormShow(janela.get());
+        janela->DBLookupComboBoxLinha->SetKeyValue(static_cast<double>(r10::hostdb::demo::kMainLine));
+        janela->cxDateEditDataAbate->setDate(corpus::kDia);
+        for (int k : {1, 3, 4})
+            r10::session::DeleteClausulaIn(conexao(), k);
+    }
+
+    static r10::data::Connection &conexao() { return *s_plant->session->DBXConnection; }
+
+    qint64 empresa() const
+    {
+        return qRound64(janela->cds_LinhaProducao->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat());
+    }
+
+    // The key's rows as text, NUMERO when set, else CARACTER, sorted. The key table is private to
+    // the session, so only its own connection sees it.
+    static QStringList chave(int k)
+    {
+        r10::data::Query q(&conexao());
+        q.SetSQL({QStringLiteral("SELECT NUMERO, CARACTER FROM VELTO.CLAUSULA_IN WHERE CHAVE = :K")});
+        q.ParamByName(QStringLiteral("K")).SetAsInteger(k);
+        q.Open();
+        QStringList rows;
+        for (q.First(); !q.Eof(); q.Next())
+            rows << corpus::canonical(q.Fields(q.Fields(0).IsNull() ? 1 : 0).Value());
+        rows.sort();
+        return rows;
+    }
+
+    static QStringList firstColumn(const corpus::Rows &rows)
+    {
+        QStringList values;
+        for (const corpus::Row &r : rows)
+            values << r.value(0);
+        return values;
+    }
+
+    // What each picker should list on the demo plant, its memo's lines left out; worked out
+    // on the plain file, not through the product's statements.
+    QStringList esperado(Picker p, const QStringList &jaNoMemo) const
+    {
+        const QString fora = jaNoMemo.isEmpty() ? QStringLiteral("''")
+                                                : QStringLiteral("'") + jaNoMemo.join(QStringLiteral("','")) +
+                                                      QStringLiteral("'");
+        const QString dia = corpus::kDia.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+        QString sql;
+        switch (p) {
+        case Picker::Destinos:
+            sql = QStringLiteral("SELECT SIGLA FROM \"VELTO_PEC.DESTINO_ABATE\" WHERE TIPO_DESTINO = 'P'"
+                                 " AND SIGLA NOT IN (%1) ORDER BY PRIORIDADE")
+                      .arg(fora);
+            break;
+        case Picker::Lote:
+            sql = QStringLiteral("SELECT L.SEQUENCIA FROM \"VELTO_PEC.LOTE_ABATE\" L"
+                                 " JOIN \"VELTO_PEC.ORDEM_COMPRA_GADO\" O"
+                                 " ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+                                 " WHERE O.CODIGO_EMPRESA = %1 AND L.DATA = '%2'"
+                                 " AND CAST(L.SEQUENCIA AS TEXT) NOT IN (%3) ORDER BY L.SEQUENCIA")
+                      .arg(empresa())
+                      .arg(dia, fora);
+            break;
+        case Picker::Camara:
+            sql = QStringLiteral(
+                      "SELECT C.CODIGO_CAMARA FROM \"VELTO_MAT.CAMARA\" C WHERE C.TIPO_CAMARA = 'C'"
+                      " AND CAST(C.CODIGO_CAMARA AS TEXT) NOT IN (%3)"
+                      " AND EXISTS (SELECT 1 FROM \"VELTO_MAT.ENDERECO_ALMOXARIFADO\" E"
+                      "   JOIN \"VELTO_MAT.ALMOXARIFADO\" A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO"
+                      "   WHERE A.CODIGO_EMPRESA = %1 AND E.ID_CAMARA = C.ID_CAMARA)"
+                      " AND EXISTS (SELECT 1 FROM \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" H"
+                      "   WHERE H.ID_CAMARA = C.ID_CAMARA AND H.DATA_ABATE = '%2')"
+                      " ORDER BY C.CODIGO_CAMARA")
+                      .arg(empresa())
+                      .arg(dia, fora);
+            break;
+        }
+        return firstColumn(s_plant->raw->rows(sql));
+    }
+
+    QPlainTextEdit *memo(Picker p) const
+    {
+        return p == Picker::Destinos ? janela->edtDestinos
+               : p == Picker::Lote   ? janela->edtLote
+                                     : janela->edtCamara;
+    }
+    QLabel *rotulo(Picker p) const
+    {
+        return p == Picker::Destinos ? janela->lblDestinos
+               : p == Picker::Lote   ? janela->txtLote
+                                     : janela->txtCamara;
+    }
+    QToolButton *botao(Picker p) const
+    {
+        return p == Picker::Destinos ? janela->b_pesquisaDestino
+               : p == Picker::Lote   ? janela->btnLote
+                                     : janela->btnCamara;
+    }
+    static int chaveDe(Picker p) { return p == Picker::Destinos ? 3 : p == Picker::Lote ? 4 : 1; }
+
+    // The dialog's rows, inactive ones included, by the value it would answer.
+    QStringList linhasDoDialogo() const
+    {
+        if (!dialogo->pnlAtivo->isHidden())
+            dialogo->chkInativos->setChecked(true);
+        QStringList values;
+        r10::data::ClientDataSet *cds = dialogo->cdsMain;
+        for (cds->First(); !cds->Eof(); cds->Next())
+            values << cds->Fields(1).AsString();
+        return values;
+    }
+
+    // Clicks the picker's button and runs `steps` inside the dialog it opens.
+    void escolhe(Picker p, const std::function<void(TF_PesquisaGlobal7Report &)> &steps)
+    {
+        ModalDialogAnswerer answer([&](QWidget *) { steps(*dialogo); });
+        botao(p)->click();
+        EXPECT_TRUE(answer.answered());
+    }
+
+    void marca(int row)
+    {
+        const QModelIndex cell =
+            dialogo->GridModel()->index(row, TF_PesquisaGlobal7Report::grdColunSelecionado);
+        ASSERT_TRUE(dialogo->GridModel()->setData(cell, Qt::Checked, Qt::CheckStateRole));
+    }
+
+    RecordingMessageService mensagens;
+    std::unique_ptr<TF_RMapaRegistroPHV6> janela;
+    TF_PesquisaGlobal7Report *dialogo = nullptr;
+};
+
+const Picker kTodos[] = {Picker::Destinos, Picker::Lote, Picker::Camara};
+
+TEST_F(Pickers, EachListsWhatTheDemoPlantOffersLeavingOutTheMemoValues)
+{
+    for (Picker p : kTodos) {
+        SCOPED_TRACE(nameOf(p));
+        const QStringList todos = esperado(p, {});
+        ASSERT_GE(todos.size(), 2) << "the demo day offers a choice";
+        // One value already chosen, surrounded by a blank line that must not reach the key.
+        const QStringList jaNoMemo = {todos.at(1)};
+        memo(p)->setPlainText(todos.at(1) + QStringLiteral("\n  \n"));
+        QStringList listado;
+        escolhe(p, [&](TF_PesquisaGlobal7Report &d) {
+            EXPECT_TRUE(d.parametrosPesquisa.utilizaMultiplasSelecao);
+            listado = linhasDoDialogo();
+            d.reject();
+        });
+        EXPECT_EQ(listado, esperado(p, jaNoMemo));
+        EXPECT_FALSE(listado.contains(todos.at(1)));
+        EXPECT_EQ(chave(chaveDe(p)), jaNoMemo);
+        EXPECT_TRUE(mensagens.all().empty());
+    }
+}
+
+TEST_F(Pickers, TickingTwoRowsAppendsThemInRowOrderAndClearsTheAllLabel)
+{
+    for (Picker p : kTodos) {
+        SCOPED_TRACE(nameOf(p));
+        memo(p)->clear();
+        janela->edtDestinosExit(nullptr);
+        janela->edtLoteExit(nullptr);
+        janela->edtCamaraExit(nullptr);
+        ASSERT_FALSE(rotulo(p)->text().isEmpty());
+        QStringList listado;
+        escolhe(p, [&](TF_PesquisaGlobal7Report &d) {
+            listado = linhasDoDialogo();
+            ASSERT_GE(listado.size(), 2);
+            marca(1); // ticked last, listed first: the answer follows the rows
+            marca(0);
+            d.B_OK->click();
+        });
+        ASSERT_GE(listado.size(), 2);
+        EXPECT_EQ(memo(p)->toPlainText(), listado.at(0) + QLatin1Char('\n') + listado.at(1));
+        EXPECT_EQ(rotulo(p)->text(), QString());
+        EXPECT_EQ(janela->focusWidget(), memo(p));
+    }
+}
+
+TEST_F(Pickers, ACancelledLookupLeavesMemoAndLabelButTheKeyHoldsTheMemo)
+{
+    for (Picker p : kTodos) {
+        SCOPED_TRACE(nameOf(p));
+        const QStringList todos = esperado(p, {});
+        ASSERT_GE(todos.size(), 2);
+        const QString texto = todos.at(0) + QLatin1Char('\n') + todos.at(1);
+        memo(p)->setPlainText(texto);
+        rotulo(p)->setText(QStringLiteral("as it was"));
+        escolhe(p, [](TF_PesquisaGlobal7Report &d) { d.B_Cancela->click(); });
+        EXPECT_EQ(memo(p)->toPlainText(), texto);
+        EXPECT_EQ(rotulo(p)->text(), QStringLiteral("as it was"));
+        QStringList escritos = {todos.at(0), todos.at(1)};
+        escritos.sort();
+        EXPECT_EQ(chave(chaveDe(p)), escritos);
+    }
+}
+
+TEST_F(Pickers, PickedValuesFilterTheRun)
+{
+    const QStringList lotes = esperado(Picker::Lote, {});
+    ASSERT_FALSE(lotes.isEmpty());
+    escolhe(Picker::Lote, [&](TF_PesquisaGlobal7Report &d) {
+        linhasDoDialogo();
+        marca(0);
+        d.B_OK->click();
+    });
+    ASSERT_EQ(janela->edtLote->toPlainText(), lotes.at(0));
+    ASSERT_TRUE(janela->PreparaRelatorio());
+    EXPECT_EQ(janela->filtrarLote, 1);
+    EXPECT_EQ(janela->listaLoteFiltro, lotes.at(0));
+    r10::data::ClientDataSet &itens = *janela->cds_RelatorioItem;
+    ASSERT_GT(itens.RecordCount(), 0);
+    const int lote = itens.FieldByName(QStringLiteral("LOTE")).Index();
+    for (int row = 0; row < itens.RecordCount(); ++row)
+        EXPECT_EQ(corpus::canonical(itens.ValueAt(row, lote)), lotes.at(0));
+}
+
+// Answers a modal dialog if one opens, so a test can show that none did.
+class NenhumDialogo
+{
+public:
+    NenhumDialogo() { vigia(); }
+    bool abriu() const { return m_abriu; }
+
+private:
+    void vigia()
+    {
+        QTimer::singleShot(0, &m_contexto, [this] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                m_abriu = true;
+                ModalDialogAnswerer::reject()(w);
+            }
+        });
+    }
+    QObject m_contexto;
+    bool m_abriu = false;
+};
+
+TEST_F(Pickers, F3OpensThePickerOfTheEnablementAndLotMemosWhateverTheModifiers)
+{
+    struct Caso
+    {
+        Picker picker;
+        Qt::KeyboardModifiers modificadores;
+    };
+    const Caso casos[] = {{Picker::Destinos, Qt::NoModifier}, {Picker::Destinos, Qt::ShiftModifier},
+                          {Picker::Lote, Qt::NoModifier},     {Picker::Lote, Qt::ControlModifier},
+                          {Picker::Lote, Qt::AltModifier},    {Picker::Destinos, Qt::ControlModifier}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(nameOf(c.picker));
+        SCOPED_TRACE(static_cast<int>(c.modificadores));
+        const QStringList todos = esperado(c.picker, {});
+        ASSERT_FALSE(todos.isEmpty());
+        memo(c.picker)->setPlainText(todos.at(0));
+        r10::session::DeleteClausulaIn(conexao(), chaveDe(c.picker));
+        QString sql;
+        {
+            ModalDialogAnswerer answer([&](QWidget *w) {
+                sql = dialogo->parametrosPesquisa.Sql;
+                ModalDialogAnswerer::reject()(w);
+            });
+            QTest::keyClick(memo(c.picker), Qt::Key_F3, c.modificadores);
+            EXPECT_TRUE(answer.answered());
+        }
+        EXPECT_TRUE(sql.contains(c.picker == Picker::Destinos ? QStringLiteral("c.chave = 3")
+                                                              : QStringLiteral("c.chave = 4")));
+        EXPECT_EQ(chave(chaveDe(c.picker)), QStringList{todos.at(0)});
+    }
+}
+
+TEST_F(Pickers, KeysOtherThanF3AndF3InTheChamberMemoOpenNothing)
+{
+    struct Caso
+    {
+        Picker picker;
+        Qt::Key tecla;
+    };
+    const Caso casos[] = {{Picker::Camara, Qt::Key_F3},
+                          {Picker::Destinos, Qt::Key_F2},
+                          {Picker::Lote, Qt::Key_F4},
+                          {Picker::Lote, Qt::Key_3}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(nameOf(c.picker));
+        memo(c.picker)->setPlainText(QStringLiteral("7"));
+        r10::session::DeleteClausulaIn(conexao(), chaveDe(c.picker));
+        NenhumDialogo vigia;
+        QTest::keyClick(memo(c.picker), c.tecla);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(vigia.abriu());
+        EXPECT_TRUE(chave(chaveDe(c.picker)).isEmpty()) << "no picker wrote its key";
+    }
+}
+
+TEST_F(Pickers, TheLotPickerWithoutADateOnlyWarnsWhileTheChamberPickerListsNothing)
+{
+    janela->cxDateEditDataAbate->setDate(QDate(1899, 12, 30));
+    janela->edtLote->setPlainText(QStringLiteral("1"));
+    r10::session::InsertClausulaIn(conexao(), 4, QVariant(99));
+    NenhumDialogo vigia;
+    janela->btnLote->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(vigia.abriu());
+    EXPECT_EQ(mensagens.warnings(), QStringList{r10::reports::kInformeDataAbateLote});
+    EXPECT_EQ(mensagens.warnings().value(0),
+              QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
+    EXPECT_EQ(chave(4), QStringList{QStringLiteral("99")}) << "the key is left alone";
+    EXPECT_EQ(janela->edtLote->toPlainText(), QStringLiteral("1"));
+
+    QStringList listado = {QStringLiteral("not read")};
+    escolhe(Picker::Camara, [&](TF_PesquisaGlobal7Report &d) {
+        listado = linhasDoDialogo();
+        d.reject();
+    });
+    EXPECT_TRUE(listado.isEmpty());
+}
+
+TEST_F(Pickers, ALineThatIsNotAnIntegerEndsTheLotAndChamberPickers)
+{
+    for (Picker p : {Picker::Lote, Picker::Camara}) {
+        SCOPED_TRACE(nameOf(p));
+        mensagens.clear();
+        memo(p)->setPlainText(QStringLiteral("3\n12a\n4"));
+        NenhumDialogo vigia;
+        botao(p)->click();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(vigia.abriu());
+        EXPECT_EQ(mensagens.errors(), QStringList{QStringLiteral("'12a' is not a valid integer value")});
+        EXPECT_EQ(chave(chaveDe(p)), QStringList{QStringLiteral("3")}) << "rows written before it stay";
+        EXPECT_EQ(memo(p)->toPlainText(), QStringLiteral("3\n12a\n4"));
+    }
+}
+
+TEST(PickerMemoLines, ChosenValuesBecomeLinesOfTheirOwn)
+{
+    struct Caso
+    {
+        const char *memo;
+        QStringList valores;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {"", {QStringLiteral("UE"), QStringLiteral("HIL")}, "UE\nHIL"},
+        {"CHN", {QStringLiteral("UE")}, "CHN\nUE"},
+        {"CHN\n", {QStringLiteral("UE")}, "CHN\nUE"},
+        {"CHN\n\n", {QStringLiteral("UE")}, "CHN\n\nUE"},
+        {"CHN", {}, "CHN"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.memo);
+        EXPECT_EQ(r10::reports::AcrescentaLinhas(QString::fromUtf8(c.memo), c.valores),
+                  QString::fromUtf8(c.esperado));
+    }
+}
+
+TEST(PickerDates, OnlyDaysAfterDayZeroCountAsEntered)
+{
+    const std::pair<QDate, bool> casos[] = {{QDate(), false},
+                                            {QDate(1899, 12, 30), false},
+                                            {QDate(1800, 1, 1), false},
+                                            {QDate(1899, 12, 31), true},
+                                            {QDate(2026, 12, 15), true}};
+    for (const auto &[data, informada] : casos)
+        EXPECT_EQ(r10::reports::DataAbateInformada(data), informada) << data.toString().toStdString();
+}
+
+} // namespace
