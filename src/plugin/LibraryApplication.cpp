@@ -42,9 +42,15 @@ TLibraryApplication::TLibraryApplication()
 
 TLibraryApplication::~TLibraryApplication()
 {
-    // Newest first, as the platform frees the components of an owner.
-    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
-        delete it->data();
+    m_tearingDown = true;
+    // Newest first, as the platform frees the components of an owner. A window still open is
+    // hidden first, while it is whole: its hide handlers must not run inside its destructor.
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
+        if (QWidget *window = it->data()) {
+            window->hide();
+            delete it->data();
+        }
+    }
     m_windows.clear();
     delete m_handle.data();
     framework::setMessageService(m_previousService);
@@ -92,16 +98,22 @@ void TLibraryApplication::HandleException(const std::function<void()> &handler) 
 
 void TLibraryApplication::error(const QString &text)
 {
+    if (m_tearingDown)
+        return;
     showBox(QMessageBox::Critical, m_title, text);
 }
 
 void TLibraryApplication::warning(const QString &text)
 {
+    if (m_tearingDown)
+        return;
     showBox(QMessageBox::Warning, m_title, text);
 }
 
 void TLibraryApplication::information(const QString &text)
 {
+    if (m_tearingDown)
+        return;
     showBox(QMessageBox::Information, m_title, text);
 }
 

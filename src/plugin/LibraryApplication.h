@@ -46,7 +46,8 @@ public:
     // abort shows nothing. Never throws.
     void HandleException(const std::function<void()> &handler) noexcept;
 
-    // The library's message boxes (installed as the library-wide message service).
+    // The library's message boxes (installed as the library-wide message service). While the
+    // library unloads nobody could answer a box any more, so none is shown then.
     void error(const QString &text) override;
     void warning(const QString &text) override;
     void information(const QString &text) override;
@@ -60,6 +61,7 @@ private:
     QPointer<QWidget> m_handle;
     QString m_title = QStringLiteral("r10ph");
     framework::MessageService *m_previousService = nullptr;
+    bool m_tearingDown = false;
 };
 
 // The library-wide instance while the library is loaded; null otherwise.

@@ -80,6 +80,45 @@ TEST(LibraryApplication, TheSilentAbortShowsNothing)
     EXPECT_EQ(boxes, 0);
 }
 
+// A window whose hide handler fails, the way a window can when the session has gone first.
+class FailsOnHide : public QWidget
+{
+public:
+    explicit FailsOnHide(bool *hiddenWhole) : m_hiddenWhole(hiddenWhole) {}
+
+protected:
+    void hideEvent(QHideEvent *) override
+    {
+        *m_hiddenWhole = true; // a virtual call: reached only while the object is still whole
+        r10::plugin::Application()->HandleException(
+            [] { throw r10::Error(QStringLiteral("sessão encerrada")); });
+    }
+
+private:
+    bool *m_hiddenWhole;
+};
+
+TEST(LibraryApplication, OpenWindowsAreHiddenWholeAtTearDownAndShowNoBox)
+{
+    bool hiddenWhole = false;
+    int boxes = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ++boxes;
+            modal->close();
+        }
+    });
+    closer.start(10);
+    {
+        TLibraryApplication app;
+        app.Adopt(new FailsOnHide(&hiddenWhole))->show();
+    }
+    closer.stop();
+    EXPECT_TRUE(hiddenWhole);
+    EXPECT_EQ(boxes, 0);
+}
+
 TEST(LibraryApplication, IsTheLibrarysMessageServiceWhileItLives)
 {
     r10::framework::MessageService *before = &r10::framework::messages();
