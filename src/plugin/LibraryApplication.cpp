@@ -44,11 +44,15 @@ TLibraryApplication::~TLibraryApplication()
 {
     m_tearingDown = true;
     // Newest first, as the platform frees the components of an owner. A window still open is
-    // hidden first, while it is whole: its hide handlers must not run inside its destructor.
+    // hidden first, while it is whole, so nothing of it runs inside its destructor; and its
+    // controls are silenced, since no handler may act once LibExit has freed the session.
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
         if (QWidget *window = it->data()) {
+            window->blockSignals(true);
+            for (QObject *child : window->findChildren<QObject *>())
+                child->blockSignals(true);
             window->hide();
-            delete it->data();
+            delete window;
         }
     }
     m_windows.clear();

@@ -85,11 +85,14 @@ class FailsOnHide : public QWidget
 {
 public:
     explicit FailsOnHide(bool *hiddenWhole) : m_hiddenWhole(hiddenWhole) {}
+    std::function<void()> onHide;
 
 protected:
     void hideEvent(QHideEvent *) override
     {
         *m_hiddenWhole = true; // a virtual call: reached only while the object is still whole
+        if (onHide)
+            onHide();
         r10::plugin::Application()->HandleException(
             [] { throw r10::Error(QStringLiteral("sessão encerrada")); });
     }
@@ -110,13 +113,21 @@ TEST(LibraryApplication, OpenWindowsAreHiddenWholeAtTearDownAndShowNoBox)
         }
     });
     closer.start(10);
+    bool childSignalled = false;
     {
         TLibraryApplication app;
-        app.Adopt(new FailsOnHide(&hiddenWhole))->show();
+        auto *window = app.Adopt(new FailsOnHide(&hiddenWhole));
+        auto *control = new QObject(window);
+        QObject::connect(control, &QObject::objectNameChanged, [&] { childSignalled = true; });
+        window->show();
+        // A control that would react while the window goes away must stay silent.
+        QObject::connect(window, &QObject::destroyed,
+                         [control] { control->setObjectName(QStringLiteral("x")); });
     }
     closer.stop();
     EXPECT_TRUE(hiddenWhole);
     EXPECT_EQ(boxes, 0);
+    EXPECT_FALSE(childSignalled);
 }
 
 TEST(LibraryApplication, IsTheLibrarysMessageServiceWhileItLives)
