@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Connection.h"
 #include "DataSet.h"
 #include "Param.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <vector>
 
 namespace r10::data {
-
-class Connection;
 
 // A statement on a connection. SQL is kept as a list of lines; parameters are the
 // ":NAME" markers found in the text (case-insensitive, one per name, in order of first
@@ -43,7 +43,8 @@ public:
 private:
     void RescanParams();
 
-    Connection *m_connection;
+    // Guarded: a window's queries may outlive the session's connection (LibExit before unload).
+    QPointer<Connection> m_connection;
     QStringList m_sql;
     std::vector<Param> m_params;
     int m_rowsAffected = 0;

@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
@@ -42,8 +43,11 @@ void TLookupCombo::SetKeyValue(const QVariant &key)
 
 void TLookupCombo::hidePopup()
 {
+    // Qt also calls this when the window hides; only a list that was open has closed up.
+    const bool wasOpen = view() && view()->isVisible();
     QComboBox::hidePopup();
-    Q_EMIT closedUp();
+    if (wasOpen)
+        Q_EMIT closedUp();
 }
 
 void TLookupCombo::followSelection(int index)

@@ -31,11 +31,10 @@ public:
     // Shows the row with that key; a key that is not in the list shows nothing.
     void SetKeyValue(const QVariant &key);
 
+    void hidePopup() override;
+
 Q_SIGNALS:
     void closedUp();
-
-protected:
-    void hidePopup() override;
 
 private:
     void followSelection(int index);

@@ -97,6 +97,13 @@ void reabre(data::ClientDataSet &cds)
 
 } // namespace
 
+data::Connection &TF_RMapaRegistroPHV6::conexao() const
+{
+    if (!m_conexao)
+        throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi encerrada."));
+    return *m_conexao;
+}
+
 TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget *parent, data::Connection *connection)
     : TCF_Print_Form7(parent), m_conexao(connection ? connection : mainConnection())
 {
@@ -178,7 +185,7 @@ void TF_RMapaRegistroPHV6::buildChains()
 {
     auto chain = [this](const char *queryName, const char *cdsName, const QStringList &statement,
                         data::Query *&query, data::ClientDataSet *&cds) {
-        query = new data::Query(m_conexao, this);
+        query = new data::Query(&conexao(), this);
         query->setObjectName(QString::fromLatin1(queryName));
         query->SetSQL(statement);
         cds = new data::ClientDataSet(this);
@@ -264,7 +271,7 @@ void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp(QObject *)
 
 void TF_RMapaRegistroPHV6::LeDataEmissao()
 {
-    data::Query query(m_conexao);
+    data::Query query(&conexao());
     query.SetSQL(sql::DataEmissaoRelatorio());
     const data::Field *empresa = cds_LinhaProducao->Active()
                                      ? cds_LinhaProducao->FindField(QStringLiteral("CODIGO_EMPRESA"))
@@ -298,8 +305,8 @@ SeletorMemo TF_RMapaRegistroPHV6::seletor(QPlainTextEdit *memo,
                                           void (TF_RMapaRegistroPHV6::*saida)(QObject *))
 {
     if (!F_PesquisaGlobal7Report)
-        F_PesquisaGlobal7Report = new lookup::TF_PesquisaGlobal7Report(m_conexao, this);
-    return {*m_conexao, *F_PesquisaGlobal7Report, *memo, [this, memo, saida] { (this->*saida)(memo); }};
+        F_PesquisaGlobal7Report = new lookup::TF_PesquisaGlobal7Report(&conexao(), this);
+    return {conexao(), *F_PesquisaGlobal7Report, *memo, [this, memo, saida] { (this->*saida)(memo); }};
 }
 
 qint64 TF_RMapaRegistroPHV6::empresaDaLinha() const
@@ -348,7 +355,7 @@ void TF_RMapaRegistroPHV6::MontaFiltroCamara()
 {
     filtrarCamara = 0;
     listaCamaraFiltro.clear();
-    const FiltroMemo f = MontaFiltro(*m_conexao, 2, edtCamara->toPlainText(), TipoFiltro::Inteiro);
+    const FiltroMemo f = MontaFiltro(conexao(), 2, edtCamara->toPlainText(), TipoFiltro::Inteiro);
     filtrarCamara = f.filtrar;
     listaCamaraFiltro = f.lista;
 }
@@ -357,7 +364,7 @@ void TF_RMapaRegistroPHV6::MontaFiltroLote()
 {
     filtrarLote = 0;
     listaLoteFiltro.clear();
-    const FiltroMemo f = MontaFiltro(*m_conexao, 4, edtLote->toPlainText(), TipoFiltro::Inteiro);
+    const FiltroMemo f = MontaFiltro(conexao(), 4, edtLote->toPlainText(), TipoFiltro::Inteiro);
     filtrarLote = f.filtrar;
     listaLoteFiltro = f.lista;
 }
@@ -366,7 +373,7 @@ void TF_RMapaRegistroPHV6::MontaFiltroProcedencia()
 {
     filtrarProcedencia = 0;
     listaProcedenciaFiltro.clear();
-    const FiltroMemo f = MontaFiltro(*m_conexao, 3, edtDestinos->toPlainText(), TipoFiltro::Texto);
+    const FiltroMemo f = MontaFiltro(conexao(), 3, edtDestinos->toPlainText(), TipoFiltro::Texto);
     filtrarProcedencia = f.filtrar;
     listaProcedenciaFiltro = f.lista;
 }
@@ -420,7 +427,7 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject *Sender)
 
 bool TF_RMapaRegistroPHV6::PreparaRelatorio()
 {
-    session::DeleteClausulaIn(*m_conexao, 8);
+    session::DeleteClausulaIn(conexao(), 8);
     MontaFiltroCamara();
     MontaFiltroLote();
     MontaFiltroProcedencia();
@@ -498,7 +505,7 @@ void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint(QObject *)
     reportkit::TppImage &logo = m_layout->Element<reportkit::TppImage>(QStringLiteral("ppImage1"));
     if (logo.Visible && logo.Tag == 0) {
         logo.Tag = 1;
-        if (const std::optional<QImage> imagem = session::GetLogotipo(m_conexao))
+        if (const std::optional<QImage> imagem = session::GetLogotipo(m_conexao.data()))
             logo.Picture = *imagem;
     }
     m_layout->Element<reportkit::TppLabel>(QStringLiteral("ppLblCamara")).Caption = listaCamaraFiltro;
@@ -532,7 +539,7 @@ void TF_RMapaRegistroPHV6::RegistraAberturaImpressa()
         cds_Relatorio->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat();
     if (m_aberturasImpressas.contains(static_cast<qint64>(abertura)))
         return;
-    session::InsertClausulaIn(*m_conexao, 8, abertura);
+    session::InsertClausulaIn(conexao(), 8, abertura);
     m_aberturasImpressas.insert(static_cast<qint64>(abertura));
 }
 
@@ -559,7 +566,7 @@ void TF_RMapaRegistroPHV6::ppSummaryBand5BeforePrint(QObject *)
 
 void TF_RMapaRegistroPHV6::CarregaAnomalias()
 {
-    reports::CarregaAnomalias(*m_conexao, filtrosExecucao());
+    reports::CarregaAnomalias(conexao(), filtrosExecucao());
 }
 
 void TF_RMapaRegistroPHV6::ppSummaryBand2BeforePrint(QObject *)

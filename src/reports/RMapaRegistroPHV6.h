@@ -6,6 +6,7 @@
 #include "framework/PrintForm7.h"
 #include "reportkit/Report.h"
 
+#include <QPointer>
 #include <QSet>
 #include <memory>
 
@@ -153,7 +154,10 @@ private:
     void Visualiza();
     void Imprime();
 
-    data::Connection *m_conexao;
+    // The connection the window was created on; the session may free it first (LibExit before
+    // the host's unload), so every use goes through conexao().
+    data::Connection &conexao() const;
+    QPointer<data::Connection> m_conexao;
     std::unique_ptr<R10Layout> m_layout; // its report is a child of the window
     // Keys 5 and 6 hold the same rows for every opening of one generation: filled once.
     bool m_anomaliasCarregadas = false;
