@@ -16,12 +16,16 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -312,6 +316,161 @@ TEST_F(Pickers, PickedValuesFilterTheRun)
     const int lote = itens.FieldByName(QStringLiteral("LOTE")).Index();
     for (int row = 0; row < itens.RecordCount(); ++row)
         EXPECT_EQ(corpus::canonical(itens.ValueAt(row, lote)), lotes.at(0));
+}
+
+// Every half carcass of the demo day on the main line in an active cooling chamber, with the
+// enablement the item list shows (band A: the record's pH destination; band B: the B-side one
+// when set, else band A's; failing both, the lot's) and band A's, which the master row goes by.
+const char kMeiasDoDia[] =
+    "WITH MEIA AS (SELECT H.ID_HISTORICO_ABERTURA_CAMARA AB, C.CODIGO_CAMARA CAM, L.SEQUENCIA LOTE,"
+    " (SELECT DA.SIGLA FROM \"VELTO_PEC.DESTINO_ABATE\" DA WHERE DA.ID_DESTINO_ABATE ="
+    "   CASE WHEN I.BANDA = 1 THEN COALESCE(R.PROCEDENCIA_PH, L.ID_DESTINO_ABATE)"
+    "   ELSE COALESCE(R.PROCEDENCIA_PH_B, R.PROCEDENCIA_PH, L.ID_DESTINO_ABATE) END) HAB,"
+    " (SELECT DA.SIGLA FROM \"VELTO_PEC.DESTINO_ABATE\" DA"
+    "   WHERE DA.ID_DESTINO_ABATE = COALESCE(R.PROCEDENCIA_PH, L.ID_DESTINO_ABATE)) HAB_A,"
+    " (EXISTS (SELECT 1 FROM \"VELTO_PEC.PARAMETROS\" P WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA)"
+    "  AND EXISTS (SELECT 1 FROM \"VELTO_PEC.TIPIFICACAO_GADO\" T"
+    "   WHERE T.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO)) LISTADA"
+    " FROM \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" I"
+    " JOIN \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" H"
+    "   ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
+    " JOIN \"VELTO_MAT.CAMARA\" C ON C.ID_CAMARA = H.ID_CAMARA"
+    " JOIN \"VELTO_PEC.REGISTRO_ABATE\" R ON R.ID_REGISTRO_ABATE = I.ID_REGISTRO_ABATE"
+    " JOIN \"VELTO_PEC.LOTE_ABATE\" L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
+    " WHERE H.ID_LINHA_PRODUCAO = %1 AND H.DATA_ABATE = '%2'"
+    "   AND C.TIPO_CAMARA = 'C' AND C.ATIVO = 1) ";
+
+// On each page, the text printed right of each occurrence of the label, on its line; the page
+// header's comes first.
+std::vector<QStringList> aoLadoDe(const QByteArray &json, const QString &rotulo)
+{
+    std::vector<QStringList> paginas;
+    const QJsonArray pages = QJsonDocument::fromJson(json).object().value(QStringLiteral("pages")).toArray();
+    for (const QJsonValue &page : pages) {
+        QStringList valores;
+        const QJsonArray items = page.toObject().value(QStringLiteral("items")).toArray();
+        for (const QJsonValue &r : items) {
+            const QJsonObject label = r.toObject();
+            if (label.value(QStringLiteral("text")).toString() != rotulo)
+                continue;
+            const double x = label.value(QStringLiteral("x")).toDouble();
+            const double y = label.value(QStringLiteral("y")).toDouble();
+            QJsonObject vizinho;
+            for (const QJsonValue &v : items) {
+                const QJsonObject o = v.toObject();
+                const double ox = o.value(QStringLiteral("x")).toDouble();
+                if (!o.contains(QStringLiteral("text")) || ox <= x ||
+                    std::abs(o.value(QStringLiteral("y")).toDouble() - y) > 0.5)
+                    continue;
+                if (vizinho.isEmpty() || ox < vizinho.value(QStringLiteral("x")).toDouble())
+                    vizinho = o;
+            }
+            valores << vizinho.value(QStringLiteral("text")).toString();
+        }
+        paginas.push_back(valores);
+    }
+    return paginas;
+}
+
+TEST_F(Pickers, TwoEnablementsALotAndAChamberPickedInTheDialogFilterTheGeneratedReport)
+{
+    const QString dia = corpus::kDia.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    const QString meias = QString::fromLatin1(kMeiasDoDia).arg(r10::hostdb::demo::kMainLine).arg(dia);
+    const QString doPicker =
+        QStringLiteral(" HAB IN (SELECT SIGLA FROM \"VELTO_PEC.DESTINO_ABATE\" WHERE TIPO_DESTINO = 'P') ");
+    // A lot and chamber of the day holding the most enablements that the enablement picker offers.
+    const corpus::Rows pares = s_plant->raw->rows(
+        meias + QStringLiteral("SELECT CAM, LOTE FROM MEIA WHERE LISTADA AND") + doPicker +
+        QStringLiteral("GROUP BY CAM, LOTE HAVING COUNT(DISTINCT HAB) >= 2"
+                       " ORDER BY COUNT(DISTINCT HAB) DESC, COUNT(*) DESC, CAM, LOTE LIMIT 1"));
+    ASSERT_EQ(pares.size(), 1u) << "the demo day has a lot with two enablements in one chamber";
+    const QString camara = pares.front().value(0);
+    const QString lote = pares.front().value(1);
+    const corpus::Rows habs =
+        s_plant->raw->rows(meias +
+                           QStringLiteral("SELECT HAB FROM MEIA WHERE LISTADA AND CAM = %1 AND LOTE = %2 AND")
+                               .arg(camara, lote) +
+                           doPicker + QStringLiteral("GROUP BY HAB ORDER BY COUNT(*) DESC, HAB LIMIT 2"));
+    ASSERT_EQ(habs.size(), 2u);
+    const QStringList escolhidas = firstColumn(habs);
+    const QString dentro = QStringLiteral("('%1','%2')").arg(escolhidas.at(0), escolhidas.at(1));
+    // Each filter leaves something of the day out.
+    const auto conta = [&](const QString &onde) {
+        return s_plant->raw->rows(meias + QStringLiteral("SELECT COUNT(*) FROM MEIA M WHERE ") + onde)
+            .front()
+            .value(0)
+            .toInt();
+    };
+    EXPECT_GT(conta(QStringLiteral("CAM <> %1").arg(camara)), 0);
+    EXPECT_GT(conta(QStringLiteral("LOTE <> %1").arg(lote)), 0);
+    EXPECT_GT(conta(QStringLiteral("HAB NOT IN %1").arg(dentro)), 0);
+    // The items the run should list: those of the picked chamber, lot and enablements, in the
+    // openings where some record of the lot has one of them as its band A enablement.
+    const int esperados = conta(QStringLiteral("LISTADA AND CAM = %1 AND LOTE = %2 AND HAB IN %3 AND EXISTS"
+                                               " (SELECT 1 FROM MEIA O WHERE O.AB = M.AB AND O.LOTE = %2"
+                                               " AND O.HAB_A IN %3)")
+                                    .arg(camara, lote, dentro));
+    ASSERT_GT(esperados, 0);
+
+    // Ticks the rows holding `valores`; the memo gets them in row order.
+    QStringList naOrdem;
+    const auto marcaValores = [&](const QStringList &valores) {
+        return [&, valores](TF_PesquisaGlobal7Report &d) {
+            const QStringList listado = linhasDoDialogo();
+            naOrdem.clear();
+            for (int row = 0; row < listado.size(); ++row)
+                if (valores.contains(listado.at(row))) {
+                    marca(row);
+                    naOrdem << listado.at(row);
+                }
+            EXPECT_EQ(naOrdem.size(), valores.size()) << listado.join(QLatin1Char(' ')).toStdString();
+            d.B_OK->click();
+        };
+    };
+    escolhe(Picker::Destinos, marcaValores(escolhidas));
+    const QString procedencias = naOrdem.join(QStringLiteral(", "));
+    ASSERT_EQ(janela->edtDestinos->toPlainText(), naOrdem.join(QLatin1Char('\n')));
+    escolhe(Picker::Lote, marcaValores({lote}));
+    ASSERT_EQ(janela->edtLote->toPlainText(), lote);
+    escolhe(Picker::Camara, marcaValores({camara}));
+    ASSERT_EQ(janela->edtCamara->toPlainText(), camara);
+    EXPECT_TRUE(mensagens.all().empty());
+
+    ASSERT_TRUE(janela->PreparaRelatorio());
+    EXPECT_EQ(janela->filtrarProcedencia, 1);
+    EXPECT_EQ(janela->filtrarLote, 1);
+    EXPECT_EQ(janela->filtrarCamara, 1);
+    r10::data::ClientDataSet &mestre = *janela->cds_Relatorio;
+    r10::data::ClientDataSet &itens = *janela->cds_RelatorioItem;
+    const int codigoCamara = mestre.FieldByName(QStringLiteral("CODIGO_CAMARA")).Index();
+    const int procedencia = itens.FieldByName(QStringLiteral("PROCEDENCIA")).Index();
+    const int loteDoItem = itens.FieldByName(QStringLiteral("LOTE")).Index();
+    int listados = 0;
+    ASSERT_GT(mestre.RecordCount(), 0);
+    for (int i = 1; i <= mestre.RecordCount(); ++i) {
+        SCOPED_TRACE(i);
+        mestre.SetRecNo(i);
+        EXPECT_EQ(corpus::canonical(mestre.ValueAt(i - 1, codigoCamara)), camara);
+        for (int row = 0; row < itens.RecordCount(); ++row) {
+            EXPECT_TRUE(escolhidas.contains(corpus::canonical(itens.ValueAt(row, procedencia))));
+            EXPECT_EQ(corpus::canonical(itens.ValueAt(row, loteDoItem)), lote);
+        }
+        listados += itens.RecordCount();
+    }
+    EXPECT_EQ(listados, esperados);
+
+    r10::reportkit::TppReport &report = *janela->ppRelatorio();
+    report.Clock = [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 0)); };
+    const QByteArray json = report.DumpJson();
+    const std::pair<const char *, QString> cabecalho[] = {
+        {"Habilitação:", procedencias}, {"Lote:", lote}, {"Câmara:", camara}};
+    for (const auto &[rotulo, valor] : cabecalho) {
+        SCOPED_TRACE(rotulo);
+        const std::vector<QStringList> paginas = aoLadoDe(json, QString::fromUtf8(rotulo));
+        ASSERT_FALSE(paginas.empty());
+        for (const QStringList &naPagina : paginas)
+            EXPECT_EQ(naPagina.value(0), valor) << naPagina.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 // Answers a modal dialog if one opens, so a test can show that none did.
