@@ -2,10 +2,14 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 // Text conversions of numbers and dates under the library's format settings, with the
 // platform's rules (FloatToStr, FormatFloat, FormatDateTime, StrToFloat, StrToInt, StrToDateTime).
 namespace r10::data {
+
+// Whether a value holds a number of any width (not text that looks like one).
+bool isNumberVariant(const QVariant &v);
 
 // 15 significant digits, no thousands separator, scientific only for very large or tiny values.
 QString floatToStr(double value);

@@ -1,5 +1,7 @@
 #include "DisplayFormat.h"
 
+#include "data/Formatting.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
@@ -7,26 +9,6 @@
 namespace r10::reportkit {
 
 namespace {
-
-bool isNumeric(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Char:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString twoDigits(int v)
 {
@@ -167,7 +149,7 @@ QString formatValue(const QVariant &value, const QString &pattern, bool blankWhe
 {
     if (!value.isValid() || value.isNull())
         return {};
-    if (isNumeric(value)) {
+    if (data::isNumberVariant(value)) {
         const double number = value.toDouble();
         if (blankWhenZero && number == 0.0)
             return {};

@@ -150,15 +150,16 @@ void Flow::place(const Block &block, Um x)
 
 namespace {
 
-void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &spec, const Block *header, const Block *footer,
-                         const std::vector<Block> &rows)
+void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &columns, const Block *header,
+                         const Block *footer, const std::vector<Block> &rows)
 {
     const Um headerHeight = header ? header->height : 0;
     const Um footerHeight = footer ? footer->height : 0;
-    const int count = std::max(1, spec.count);
+    const int count = std::max(1, columns.count);
     auto columnX = [&](int col) {
-        return x +
-               (col < static_cast<int>(spec.positions.size()) ? spec.positions[static_cast<size_t>(col)] : 0);
+        return x + (col < static_cast<int>(columns.positions.size())
+                        ? columns.positions[static_cast<size_t>(col)]
+                        : 0);
     };
 
     // Keep the header with the first row.
@@ -242,13 +243,14 @@ void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &spec, const Block *
     flow.setY(lowest);
 }
 
-void placeAcrossThenDown(Flow &flow, Um x, const ColumnSpec &spec, const Block *header, const Block *footer,
-                         const std::vector<Block> &rows)
+void placeAcrossThenDown(Flow &flow, Um x, const ColumnSpec &columns, const Block *header,
+                         const Block *footer, const std::vector<Block> &rows)
 {
-    const int count = std::max(1, spec.count);
+    const int count = std::max(1, columns.count);
     auto columnX = [&](int col) {
-        return x +
-               (col < static_cast<int>(spec.positions.size()) ? spec.positions[static_cast<size_t>(col)] : 0);
+        return x + (col < static_cast<int>(columns.positions.size())
+                        ? columns.positions[static_cast<size_t>(col)]
+                        : 0);
     };
     auto putAcross = [&](const Block &band) {
         for (int col = 0; col < count; ++col)
@@ -289,15 +291,15 @@ void placeAcrossThenDown(Flow &flow, Um x, const ColumnSpec &spec, const Block *
 
 } // namespace
 
-void placeColumns(Flow &flow, Um x, const ColumnSpec &spec, const Block *header, const Block *footer,
+void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
                   const std::vector<Block> &rows)
 {
     if (rows.empty() || flow.overflowed())
         return;
-    if (spec.acrossFirst)
-        placeAcrossThenDown(flow, x, spec, header, footer, rows);
+    if (columns.acrossFirst)
+        placeAcrossThenDown(flow, x, columns, header, footer, rows);
     else
-        placeDownThenAcross(flow, x, spec, header, footer, rows);
+        placeDownThenAcross(flow, x, columns, header, footer, rows);
 }
 
 } // namespace r10::reportkit

@@ -86,7 +86,7 @@ struct ColumnSpec
 // Detail rows in columns. Down then across: a column takes rows down to the page bottom, the
 // next column starts at the same top, and after the last column the page breaks. The column
 // header is repeated at the top of every column that receives rows, on every page.
-void placeColumns(Flow &flow, Um x, const ColumnSpec &spec, const Block *header, const Block *footer,
+void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
                   const std::vector<Block> &rows);
 
 } // namespace r10::reportkit

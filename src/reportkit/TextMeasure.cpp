@@ -5,12 +5,12 @@
 
 namespace r10::reportkit {
 
-QFont layoutFont(const FontSpec &spec)
+QFont layoutFont(const FontSpec &fontSpec)
 {
-    QFont font(spec.family);
-    font.setPixelSize(std::max(1, points(spec.size)));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(fontSpec.family);
+    font.setPixelSize(std::max(1, points(fontSpec.size)));
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -18,8 +18,8 @@ QFont layoutFont(const FontSpec &spec)
 
 struct TextMeasure::Entry
 {
-    explicit Entry(const FontSpec &s) : spec(s), font(layoutFont(s)), fm(font) {}
-    FontSpec spec;
+    explicit Entry(const FontSpec &s) : fontSpec(s), font(layoutFont(s)), fm(font) {}
+    FontSpec fontSpec;
     QFont font;
     QFontMetricsF fm;
     QHash<QString, Um> widths;
@@ -31,7 +31,7 @@ TextMeasure::~TextMeasure() = default;
 TextMeasure::Entry &TextMeasure::entry(const FontSpec &font)
 {
     for (auto &e : m_entries) {
-        if (e->spec == font)
+        if (e->fontSpec == font)
             return *e;
     }
     m_entries.push_back(std::make_unique<Entry>(font));

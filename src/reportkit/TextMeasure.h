@@ -12,7 +12,7 @@ namespace r10::reportkit {
 
 // Fonts are set by pixel size in micrometres, so the same metrics hold on every device and the
 // lines measured here are the lines every device draws.
-QFont layoutFont(const FontSpec &spec);
+QFont layoutFont(const FontSpec &fontSpec);
 
 struct FontMetrics
 {

@@ -90,8 +90,8 @@ TEST_P(ColumnLayout, RowsLandWhereTheLayoutSays)
     const ColumnCase &c = GetParam();
     Pages pages;
     const Block header = textBlock(QStringLiteral("hdr"), 10);
-    ColumnSpec spec{c.columns, {0, 500, 1000, 1500, 2000, 2500, 3000}, c.acrossFirst};
-    placeColumns(pages.flow, 0, spec, c.header ? &header : nullptr, nullptr, rows(c.rowCount, c.rowHeight));
+    ColumnSpec layout{c.columns, {0, 500, 1000, 1500, 2000, 2500, 3000}, c.acrossFirst};
+    placeColumns(pages.flow, 0, layout, c.header ? &header : nullptr, nullptr, rows(c.rowCount, c.rowHeight));
     EXPECT_EQ(pages.doc.pageCount(), c.expectedPages) << c.why;
     for (const auto &[row, where] : c.expected) {
         const Where got = locate(pages.doc, QStringLiteral("r%1").arg(row));
