@@ -32,6 +32,21 @@ const char *const kSessionObjects =
     "CREATE TEMP TRIGGER IF NOT EXISTS DUAL_NO_UPDATE BEFORE UPDATE ON DUAL"
     " BEGIN SELECT RAISE(ABORT, 'ORA-01031: insufficient privileges'); END;";
 
+// SQLite reports a connection's close before it checks for open statements: the routines'
+// kept statements go now, or they would hold the connection open (sqlite3_close would refuse,
+// sqlite3_close_v2 would leave it a zombie). The hook takes the connection's trace slot,
+// which nothing else in the product uses; it lets go of it and of its reference here.
+int onClose(unsigned type, void *context, void *connection, void *)
+{
+    if (type != SQLITE_TRACE_CLOSE)
+        return 0;
+    auto *s = static_cast<SessionState *>(context);
+    s->statements.closeStarted();
+    sqlite3_trace_v2(static_cast<sqlite3 *>(connection), 0, nullptr, nullptr);
+    releaseState(s);
+    return 0;
+}
+
 int fail(char **errMsg, const char *message)
 {
     if (errMsg) {
@@ -66,6 +81,8 @@ extern "C" __attribute__((visibility("default"))) int sqlite3_r10hostdb_init(sql
             return fail(errMsg, "r10hostdb: could not register the host routines");
         }
     }
+    ++state->references;
+    sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, onClose, state);
     releaseState(state);
 
     char *execError = nullptr;

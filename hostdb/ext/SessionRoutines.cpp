@@ -146,14 +146,14 @@ void nlsParameter(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const SessionState *s = SessionState::of(ctx);
+    SessionState *s = SessionState::of(ctx);
     const auto company = numberOf(argv[0]);
     if (s->user.isEmpty() || !company) {
         sqlite3_result_int(ctx, 0);
         return;
     }
     Statement st(sqlite3_context_db_handle(ctx),
-                 "SELECT 1 FROM \"VELTO.USUARIO_EMPRESA\" WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2");
+                 "SELECT 1 FROM \"VELTO.USUARIO_EMPRESA\" WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2", &s->statements);
     if (!st.ok()) {
         resultError(ctx, QStringLiteral("VELTO.PERMISSAO_EMPRESA: ") + st.error());
         return;

@@ -27,6 +27,8 @@ struct SessionState
     unsigned int enablementsDataVersion = 0;
     sqlite3_int64 enablementsChanges = -1;
 
+    StatementCache statements;
+
     static SessionState *of(sqlite3_context *ctx)
     {
         return static_cast<SessionState *>(sqlite3_user_data(ctx));

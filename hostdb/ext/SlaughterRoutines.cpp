@@ -68,7 +68,7 @@ void concatenaDestino(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                      " FROM \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" I"
                      " JOIN \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" H"
                      " ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
-                     " WHERE I.ID_REGISTRO_ABATE = ?1 ORDER BY I.ID_HISTORICO_ABERTURA_CAMARA_ITEM");
+                     " WHERE I.ID_REGISTRO_ABATE = ?1 ORDER BY I.ID_HISTORICO_ABERTURA_CAMARA_ITEM", &s.statements);
     st.bind(1, argv[0]);
     std::array<BandReading, 2> halves{};
     while (st.step()) {
@@ -110,7 +110,7 @@ void concatenaAnomalias(sqlite3_context *ctx, int, sqlite3_value **argv)
     Statement st(sqlite3_context_db_handle(ctx),
                  "SELECT DISTINCT CODIGO_ANOMALIA FROM \"VELTO_PEC.HISTORICO_ANOMALIA\""
                  " WHERE ID_REGISTRO_ABATE = ?1 AND PONTO_CONTROLE = ?2 AND (?3 = 'AB' OR BANDA = ?3)"
-                 " ORDER BY CODIGO_ANOMALIA");
+                 " ORDER BY CODIGO_ANOMALIA", &SessionState::of(ctx)->statements);
     st.bind(1, argv[0]);
     st.bind(2, textOf(argv[1]).trimmed().toUpper());
     st.bind(3, *band);
@@ -131,7 +131,7 @@ void lotLookup(sqlite3_context *ctx, sqlite3_value *lot, const char *sql, const 
         sqlite3_result_null(ctx);
         return;
     }
-    Statement st(sqlite3_context_db_handle(ctx), sql);
+    Statement st(sqlite3_context_db_handle(ctx), sql, &SessionState::of(ctx)->statements);
     st.bind(1, lot);
     const bool found = st.step();
     if (st.failed()) {

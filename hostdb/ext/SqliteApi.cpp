@@ -1,6 +1,7 @@
 #include "SqliteApi.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace r10::hostdb::ext {
 
@@ -45,18 +46,82 @@ void resultNumber(sqlite3_context *ctx, double value)
         sqlite3_result_double(ctx, value);
 }
 
-Statement::Statement(sqlite3 *db, const char *sql) : m_db(db)
+sqlite3_stmt *StatementCache::acquire(sqlite3 *db, const char *sql, bool &kept)
 {
-    if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+    kept = false;
+    Entry *known = nullptr;
+    for (Entry &e : m_entries) {
+        if (e.sql == sql || std::strcmp(e.sql, sql) == 0) {
+            known = &e;
+            break;
+        }
+    }
+    if (known && !known->busy) {
+        known->busy = true;
+        kept = true;
+        return known->stmt;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (!known && !m_closing) {
+        m_entries.push_back({sql, stmt, true});
+        kept = true;
+    }
+    return stmt;
+}
+
+void StatementCache::release(sqlite3_stmt *stmt)
+{
+    for (Entry &e : m_entries) {
+        if (e.stmt == stmt) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            e.busy = false;
+            return;
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+void StatementCache::finalizeAll()
+{
+    // One in use is finalized by its Statement, which no longer finds it here.
+    for (const Entry &e : m_entries) {
+        if (!e.busy)
+            sqlite3_finalize(e.stmt);
+    }
+    m_entries.clear();
+}
+
+void StatementCache::closeStarted()
+{
+    m_closing = true;
+    finalizeAll();
+}
+
+Statement::Statement(sqlite3 *db, const char *sql, StatementCache *cache) : m_db(db)
+{
+    if (cache) {
+        bool kept = false;
+        m_stmt = cache->acquire(db, sql, kept);
+        if (kept)
+            m_cache = cache;
+    } else if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        m_failed = true;
     }
+    m_failed = m_stmt == nullptr;
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    if (m_cache)
+        m_cache->release(m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
 }
 
 QString Statement::error() const

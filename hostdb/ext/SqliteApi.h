@@ -8,6 +8,7 @@ SQLITE_EXTENSION_INIT3
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace r10::hostdb::ext {
 
@@ -30,12 +31,43 @@ void resultError(sqlite3_context *ctx, const QString &message);
 // A whole number goes back as an integer so that it reads "12", not "12.0", in text contexts.
 void resultNumber(sqlite3_context *ctx, double value);
 
-// One prepared statement, finalized on every path. Nothing is cached between calls: a
-// statement left open would keep the connection from closing.
+// The prepared statements of one session's routines, kept between calls: a routine runs once
+// per row of a report's statements and preparing is most of its cost. They must all be
+// finalized before the connection closes (see Extension.cpp); after closeStarted() nothing
+// more is kept.
+class StatementCache
+{
+public:
+    StatementCache() = default;
+    ~StatementCache() { finalizeAll(); }
+    StatementCache(const StatementCache &) = delete;
+    StatementCache &operator=(const StatementCache &) = delete;
+
+    // An idle statement for this text, prepared now when there is none; nullptr when preparing
+    // fails. A statement already in use (a routine reached again from its own statement) is
+    // never shared: the caller gets a private one.
+    sqlite3_stmt *acquire(sqlite3 *db, const char *sql, bool &kept);
+    // Makes a kept statement idle again, reset and unbound.
+    void release(sqlite3_stmt *stmt);
+    void finalizeAll();
+    void closeStarted();
+
+private:
+    struct Entry
+    {
+        const char *sql;
+        sqlite3_stmt *stmt;
+        bool busy;
+    };
+    std::vector<Entry> m_entries;
+    bool m_closing = false;
+};
+
+// One prepared statement for one call, reset or finalized on every path.
 class Statement
 {
 public:
-    Statement(sqlite3 *db, const char *sql);
+    Statement(sqlite3 *db, const char *sql, StatementCache *cache = nullptr);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -59,6 +91,7 @@ public:
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    StatementCache *m_cache = nullptr; // set while m_stmt belongs to it
     bool m_failed = false;
 };
 

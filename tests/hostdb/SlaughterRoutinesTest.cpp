@@ -127,6 +127,25 @@ TEST_F(SlaughterRoutinesTest, ConcatenaDestinoSeesChangesToTheEnablements)
               QStringLiteral("MI"));
 }
 
+// The routines keep their prepared statements between calls; the connection must still close
+// at once, with sqlite3_close (which refuses while a statement is open) as with close_v2.
+TEST_F(SlaughterRoutinesTest, KeptStatementsDoNotHoldTheConnectionOpen)
+{
+    const QString perRow = QStringLiteral(
+        "SELECT group_concat(R, '|') FROM (SELECT ID_REGISTRO_ABATE || ':' || "
+        "IFNULL(\"VELTO_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO\"(ID_REGISTRO_ABATE, 'A'), '-') || ':' || "
+        "IFNULL(\"VELTO_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL\"(ID_REGISTRO_ABATE, "
+        "'PH', 0, 0, 'AB'), '-') AS R FROM \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" ORDER BY 1)");
+    const QString once = scalar(m_db.get(), perRow).toString();
+    // Every call reuses the statements of the first: the second pass must read the same rows.
+    EXPECT_EQ(scalar(m_db.get(), perRow).toString(), once);
+    EXPECT_TRUE(once.contains(QStringLiteral("|2:CHN, MI, EGI:-|"))) << qPrintable(once);
+    EXPECT_TRUE(once.contains(QStringLiteral("|3:"))) << qPrintable(once);
+    EXPECT_EQ(call(QStringLiteral("\"VELTO_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE\"(1)")).toString(),
+              QStringLiteral("Maria Rezende"));
+    EXPECT_EQ(sqlite3_close(m_db.release()), SQLITE_OK);
+}
+
 struct AnomalyCase
 {
     int record;
