@@ -153,7 +153,8 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     Statement st(sqlite3_context_db_handle(ctx),
-                 "SELECT 1 FROM \"VELTO.USUARIO_EMPRESA\" WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2", &s->statements);
+                 "SELECT 1 FROM \"VELTO.USUARIO_EMPRESA\" WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2",
+                 &s->statements);
     if (!st.ok()) {
         resultError(ctx, QStringLiteral("VELTO.PERMISSAO_EMPRESA: ") + st.error());
         return;

@@ -60,15 +60,17 @@ void concatenaDestino(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3 *db = sqlite3_context_db_handle(ctx);
     SessionState &s = *SessionState::of(ctx);
     // The latest reading of each half wins; a half without one conforms to nothing.
-    Statement st(db, "SELECT I.BANDA, I.VALOR_PH, H.MATURACAO, EXISTS ("
-                     " SELECT 1 FROM \"VELTO_PEC.HISTORICO_ANOMALIA\" A"
-                     " JOIN \"VELTO_PEC.MOTIVO_DESCLASSIFICACAO\" M ON M.CODIGO = A.CODIGO_ANOMALIA"
-                     " WHERE A.ID_REGISTRO_ABATE = I.ID_REGISTRO_ABATE"
-                     " AND A.BANDA = CASE I.BANDA WHEN 1 THEN 'A' ELSE 'B' END)"
-                     " FROM \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" I"
-                     " JOIN \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" H"
-                     " ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
-                     " WHERE I.ID_REGISTRO_ABATE = ?1 ORDER BY I.ID_HISTORICO_ABERTURA_CAMARA_ITEM", &s.statements);
+    Statement st(db,
+                 "SELECT I.BANDA, I.VALOR_PH, H.MATURACAO, EXISTS ("
+                 " SELECT 1 FROM \"VELTO_PEC.HISTORICO_ANOMALIA\" A"
+                 " JOIN \"VELTO_PEC.MOTIVO_DESCLASSIFICACAO\" M ON M.CODIGO = A.CODIGO_ANOMALIA"
+                 " WHERE A.ID_REGISTRO_ABATE = I.ID_REGISTRO_ABATE"
+                 " AND A.BANDA = CASE I.BANDA WHEN 1 THEN 'A' ELSE 'B' END)"
+                 " FROM \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" I"
+                 " JOIN \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" H"
+                 " ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
+                 " WHERE I.ID_REGISTRO_ABATE = ?1 ORDER BY I.ID_HISTORICO_ABERTURA_CAMARA_ITEM",
+                 &s.statements);
     st.bind(1, argv[0]);
     std::array<BandReading, 2> halves{};
     while (st.step()) {
@@ -110,7 +112,8 @@ void concatenaAnomalias(sqlite3_context *ctx, int, sqlite3_value **argv)
     Statement st(sqlite3_context_db_handle(ctx),
                  "SELECT DISTINCT CODIGO_ANOMALIA FROM \"VELTO_PEC.HISTORICO_ANOMALIA\""
                  " WHERE ID_REGISTRO_ABATE = ?1 AND PONTO_CONTROLE = ?2 AND (?3 = 'AB' OR BANDA = ?3)"
-                 " ORDER BY CODIGO_ANOMALIA", &SessionState::of(ctx)->statements);
+                 " ORDER BY CODIGO_ANOMALIA",
+                 &SessionState::of(ctx)->statements);
     st.bind(1, argv[0]);
     st.bind(2, textOf(argv[1]).trimmed().toUpper());
     st.bind(3, *band);
