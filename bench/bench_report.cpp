@@ -58,12 +58,41 @@ void bindFilters(Query &q)
     q.ParamByName(QStringLiteral("FILTRARLOTE")).SetAsInteger(0);
 }
 
+long long ms(qint64 nanoseconds)
+{
+    return static_cast<long long>(nanoseconds / 1000000);
+}
+
+// Where the floor's time goes, statement by statement; nanoseconds, summed over many short runs.
+struct Floor
+{
+    qint64 master = 0, items = 0, keys = 0, lots = 0, totals = 0, legend = 0, grand = 0;
+    qint64 total() const { return master + items + keys + lots + totals + legend + grand; }
+};
+
+class Lap
+{
+public:
+    Lap() { m_timer.start(); }
+    qint64 next()
+    {
+        const qint64 now = m_timer.nsecsElapsed();
+        const qint64 lap = now - m_last;
+        m_last = now;
+        return lap;
+    }
+
+private:
+    QElapsedTimer m_timer;
+    qint64 m_last = 0;
+};
+
 // Every statement the report sends for this day, once each as the run and events would, with
 // the key-table writes; no report, no datasets beyond the queries.
-qint64 floorMs(r10::data::Connection &c, double line)
+Floor floorOf(r10::data::Connection &c, double line)
 {
-    QElapsedTimer t;
-    t.start();
+    Floor f;
+    Lap t;
     r10::session::DeleteClausulaIn(c, 8);
     for (int key : {2, 3, 4})
         r10::session::DeleteClausulaIn(c, key);
@@ -79,15 +108,20 @@ qint64 floorMs(r10::data::Connection &c, double line)
         openings << master.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsLargeInt();
         chambers << master.FieldByName(QStringLiteral("ID_CAMARA")).AsLargeInt();
     }
+    f.master = t.next();
     Query items(&c);
     items.SetSQL(sql::Q_RelatorioItemComListas(openings, chambers));
     bindFilters(items);
     items.Open();
+    f.items = t.next();
     r10::reports::FiltrosExecucao filters;
     filters.idLinhaProducao = line;
     filters.dataAbate = kDay;
     r10::reports::CarregaAnomalias(c, filters);
+    f.keys = t.next();
     for (int i = 0; i < openings.size(); ++i) {
+        qint64 *parts[] = {&f.lots, &f.totals, &f.legend};
+        int k = 0;
         for (const QStringList &text : {sql::Q_Lotes(), sql::Q_Total(), sql::Q_Legenda()}) {
             Query q(&c);
             q.SetSQL(text);
@@ -97,8 +131,10 @@ qint64 floorMs(r10::data::Connection &c, double line)
             if (q.FindParam(QStringLiteral("SITUACAO")))
                 bindFilters(q);
             q.Open();
+            *parts[k++] += t.next();
         }
         r10::session::InsertClausulaIn(c, 8, static_cast<double>(openings[i]));
+        f.totals += t.next();
     }
     Query totals(&c);
     totals.SetSQL(sql::Q_TotalGeral());
@@ -107,7 +143,8 @@ qint64 floorMs(r10::data::Connection &c, double line)
     Query reasons(&c);
     reasons.SetSQL(sql::qLegendaAnomalias());
     reasons.Open();
-    return t.elapsed();
+    f.grand = t.next();
+    return f;
 }
 
 } // namespace
@@ -140,8 +177,9 @@ int main(int argc, char **argv)
         window.FormShow(&window);
         window.cxDateEditDataAbate->setDate(kDay);
         const double line = window.DBLookupComboBoxLinha->KeyValue().toDouble();
-        floorMs(c, line); // warms the statement cache as a second run of the window would find it
-        const qint64 floor = floorMs(c, line);
+        floorOf(c, line); // warms the statement cache as a second run of the window would find it
+        const Floor parts = floorOf(c, line);
+        const qint64 floor = ms(parts.total());
 
         QElapsedTimer t;
         t.start();
@@ -161,6 +199,10 @@ int main(int argc, char **argv)
                     static_cast<long long>(floor), static_cast<long long>(generation),
                     floor > 0 ? static_cast<double>(generation) / static_cast<double>(floor) : 0.0,
                     static_cast<long long>(pdf), pages, peakMiB());
+        std::printf("       floor: master %lld, items %lld, keys 5/6 %lld, per opening: lots %lld, totals "
+                    "%lld, legend %lld; grand totals and reasons %lld (ms)\n",
+                    ms(parts.master), ms(parts.items), ms(parts.keys), ms(parts.lots), ms(parts.totals),
+                    ms(parts.legend), ms(parts.grand));
     }
     std::printf("targets: generation <= 1.5 x floor and < 3000 ms, pdf < 5000 ms, peak < 300 MiB, linear in "
                 "halves\n");
