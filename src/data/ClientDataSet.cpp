@@ -231,7 +231,9 @@ void ClientDataSet::MasterChanged()
     // A pending edit of the old master's rows is dropped: posting could fail here, inside
     // the master's move, where nobody could be told.
     Cancel();
+    m_masterMoving = true;
     RebuildView();
+    m_masterMoving = false;
     ResetCursorToFirst();
     Q_EMIT rowsChanged();
     Q_EMIT cursorMoved();
@@ -239,6 +241,9 @@ void ClientDataSet::MasterChanged()
 
 void ClientDataSet::RebuildView()
 {
+    // Only a master's move leaves rows and index as they were.
+    if (!m_masterMoving)
+        m_orderedValid = false;
     m_view.clear();
     const std::vector<int> index = ResolveFields(m_indexFieldNames, true);
 
@@ -261,6 +266,45 @@ void ClientDataSet::RebuildView()
             linkValues.push_back(mf->Value());
         }
     }
+    const auto cell = [this](int row, int field) -> const QVariant & {
+        return m_rows[static_cast<size_t>(row)][static_cast<size_t>(field)];
+    };
+    const auto byIndex = [&](int a, int b) {
+        for (int f : index) {
+            const int c = compareValues(cell(a, f), cell(b, f));
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+
+    // Linked over leading index fields: the rows of one master are a range of the index order.
+    const bool leading = !linkFields.empty() && linkFields.size() <= index.size() &&
+                         std::equal(linkFields.begin(), linkFields.end(), index.begin());
+    if (leading) {
+        if (!m_orderedValid) {
+            m_ordered.resize(m_rows.size());
+            for (size_t r = 0; r < m_rows.size(); ++r)
+                m_ordered[r] = static_cast<int>(r);
+            std::stable_sort(m_ordered.begin(), m_ordered.end(), byIndex);
+            m_orderedValid = true;
+        }
+        const auto linkOrder = [&](int row) {
+            for (size_t k = 0; k < linkFields.size(); ++k) {
+                const int c = compareValues(cell(row, linkFields[k]), linkValues[k]);
+                if (c != 0)
+                    return c;
+            }
+            return 0;
+        };
+        const auto first = std::partition_point(m_ordered.begin(), m_ordered.end(),
+                                                [&](int row) { return linkOrder(row) < 0; });
+        const auto last =
+            std::partition_point(first, m_ordered.end(), [&](int row) { return linkOrder(row) == 0; });
+        m_view.assign(first, last);
+        return;
+    }
+
     for (size_t r = 0; r < m_rows.size(); ++r) {
         bool keep = true;
         for (size_t k = 0; k < linkFields.size() && keep; ++k)
@@ -268,17 +312,8 @@ void ClientDataSet::RebuildView()
         if (keep)
             m_view.push_back(static_cast<int>(r));
     }
-    if (!index.empty()) {
-        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-            for (int f : index) {
-                const int c = compareValues(m_rows[static_cast<size_t>(a)][static_cast<size_t>(f)],
-                                            m_rows[static_cast<size_t>(b)][static_cast<size_t>(f)]);
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        });
-    }
+    if (!index.empty())
+        std::stable_sort(m_view.begin(), m_view.end(), byIndex);
 }
 
 } // namespace r10::data

@@ -28,12 +28,12 @@ public:
     void SetProviderQuery(Query *q) { m_query = q; }
     Query *ProviderQuery() const { return m_query; }
 
-    void Open() override;   // from the query; or, with field defs and no query, an empty in-memory set
+    void Open() override; // from the query; or, with field defs and no query, an empty in-memory set
     void Close() override;
 
     // In-memory datasets.
     std::vector<FieldDef> &FieldDefs() { return m_fieldDefs; }
-    void CreateDataSet();   // builds fields from FieldDefs, empty, active
+    void CreateDataSet(); // builds fields from FieldDefs, empty, active
     void Append();
     void Insert() { Append(); }
     void Edit();
@@ -69,6 +69,12 @@ private:
     QPointer<DataSet> m_master;
     QString m_masterFields;
     QMetaObject::Connection m_masterLink;
+
+    // Every row in index order, kept while neither rows nor index change, so that following
+    // the master finds its range by search instead of a pass over all rows.
+    std::vector<int> m_ordered;
+    bool m_orderedValid = false;
+    bool m_masterMoving = false;
 };
 
 } // namespace r10::data

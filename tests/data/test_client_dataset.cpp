@@ -160,6 +160,25 @@ TEST_F(MasterDetail, AppendedDetailRowBelongsToTheCurrentMaster)
     EXPECT_EQ(items(), QStringList({"1", "2", "2"}));
 }
 
+// The detail keeps its rows in index order between master moves; an edit that moves a row to
+// another master, or a deletion, must show on the next move.
+TEST_F(MasterDetail, EditedAndDeletedRowsShowWhenTheMasterMoves)
+{
+    detail->Edit(); // opening 100, item 1
+    detail->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).SetValue(101.0);
+    detail->Post();
+    EXPECT_EQ(items(), QStringList({"2", "2"}));
+    master->Next();
+    EXPECT_EQ(items(), QStringList({"1", "3", "5", "5"}));
+    detail->Last();
+    detail->Delete();
+    master->First();
+    EXPECT_EQ(items(), QStringList({"2", "2"}));
+    master->Next();
+    EXPECT_EQ(items(), QStringList({"1", "3", "5"}));
+    EXPECT_EQ(bands(), QStringList({"A", "A", "A"}));
+}
+
 TEST_F(MasterDetail, MasterDestroyedUnlinksTheDetail)
 {
     master.reset();
