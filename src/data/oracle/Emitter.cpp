@@ -2,6 +2,7 @@
 
 #include "OracleFormat.h"
 #include "OuterJoin.h"
+#include "PlannerAids.h"
 #include "Unsupported.h"
 #include "data/EmbeddedProtocol.h"
 
@@ -132,6 +133,7 @@ private:
     QString block(Block &b)
     {
         rewriteOuterJoins(b, catalog);
+        addPlannerAids(b, catalog);
         std::vector<ScopeEntry> scope;
         for (const FromItem &f : b.from) {
             const QString table = f.subquery ? QString() : f.table.joined();
@@ -393,10 +395,14 @@ private:
                                                 QStringLiteral("<"), QStringLiteral("<="),
                                                 QStringLiteral(">"), QStringLiteral(">=")};
         if (comparisons.contains(op)) {
-            const QString l = needsParens(*e.args[0]) ? u'(' + operand(*e.args[0], *e.args[1]) + u')'
-                                                      : operand(*e.args[0], *e.args[1]);
-            const QString r = needsParens(*e.args[1]) ? u'(' + operand(*e.args[1], *e.args[0]) + u')'
-                                                      : operand(*e.args[1], *e.args[0]);
+            // A signed column binds tighter than the comparison: "K = +X.K" reads as written.
+            const auto side = [&](Expr &x, const Expr &other) {
+                const bool signedColumn = x.kind == ExprKind::Negate && x.args[0]->kind == ExprKind::Column;
+                const QString text = operand(x, other);
+                return needsParens(x) && !signedColumn ? u'(' + text + u')' : text;
+            };
+            const QString l = side(*e.args[0], *e.args[1]);
+            const QString r = side(*e.args[1], *e.args[0]);
             return l + u' ' + op + u' ' + r;
         }
         return sub(*e.args[0], op) + u' ' + op + u' ' + sub(*e.args[1], op);

@@ -1,0 +1,133 @@
+// The query plans SQLite makes of the product's two slow shapes, on the host database's keys and
+// indexes: the opening is sought by its key and the item table through the opening list.
+
+#include "test_oracle_db.h"
+
+#include <gtest/gtest.h>
+
+using namespace r10::data::oracle;
+using namespace r10::data::oracle::testing;
+
+namespace {
+
+class ProductShapePlans : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db.exec(
+            "CREATE TABLE \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" (ID_HISTORICO_ABERTURA_CAMARA NUMBER(10) "
+            "NOT NULL PRIMARY KEY, ID_CAMARA NUMBER(10) NOT NULL);"
+            "CREATE INDEX \"VELTO_PEC.HAC_CAMARA\" ON \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" (ID_CAMARA);"
+            "CREATE TABLE \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" (ID_HISTORICO_ABERTURA_CAMARA_ITEM "
+            "NUMBER(10) NOT NULL PRIMARY KEY, ID_HISTORICO_ABERTURA_CAMARA NUMBER(10) NOT NULL, "
+            "ID_REGISTRO_ABATE NUMBER(10) NOT NULL, BANDA NUMBER(1) NOT NULL, VALOR_PH NUMBER(4,2));"
+            "CREATE INDEX \"VELTO_PEC.HACI_ABERTURA\" ON \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" "
+            "(ID_HISTORICO_ABERTURA_CAMARA);"
+            "CREATE INDEX \"VELTO_PEC.HACI_REGISTRO\" ON \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" "
+            "(ID_REGISTRO_ABATE);"
+            "CREATE TABLE \"VELTO_PEC.REGISTRO_ABATE\" (ID_REGISTRO_ABATE NUMBER(10) NOT NULL PRIMARY KEY, "
+            "SEQUENCIA_ABATE NUMBER(5));"
+            "CREATE TABLE \"VELTO_MAT.CAMARA\" (ID_CAMARA NUMBER(10) NOT NULL PRIMARY KEY, DESCRICAO "
+            "VARCHAR2(60));"
+            "CREATE TEMP TABLE \"VELTO.CLAUSULA_IN\" (CHAVE NUMBER(3), NUMERO NUMBER, DATA DATE, CARACTER "
+            "VARCHAR2(100));"
+            "CREATE INDEX temp.\"VELTO.CLAUSULA_IN_CHAVE\" ON \"VELTO.CLAUSULA_IN\" (CHAVE);");
+    }
+
+    // SQLite's plan of the translation, and of the same text with one fragment swapped back.
+    std::pair<QStringList, QStringList> plans(const QString &oracle, const QString &rewritten,
+                                              const QString &original)
+    {
+        const Translation t = translateUncached(oracle, &db.catalog());
+        EXPECT_TRUE(t.sql.contains(rewritten)) << t.sql.toStdString();
+        QString before = t.sql;
+        before.replace(rewritten, original);
+        return {plan(t.sql), plan(before)};
+    }
+
+    QStringList plan(const QString &sqlite)
+    {
+        Translation explain;
+        explain.sql = QStringLiteral("EXPLAIN QUERY PLAN ") + sqlite;
+        QStringList details;
+        for (const Row &row : db.run(explain))
+            details << row.last();
+        return details;
+    }
+
+    MemDb db;
+};
+
+bool any(const QStringList &plan, const QString &prefix, const QString &part = {})
+{
+    for (const QString &line : plan) {
+        if (line.startsWith(prefix) && line.contains(part))
+            return true;
+    }
+    return false;
+}
+
+// The item statement's shape: a branch of items per band, the opening joined through NVL.
+QString itemsByOpening(const QString &opening, const QString &chamber)
+{
+    const QString branch = QStringLiteral(
+        "SELECT I.ID_HISTORICO_ABERTURA_CAMARA, R.SEQUENCIA_ABATE SEQUENCIAL, I.VALOR_PH FROM "
+        "VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM I, VELTO_PEC.REGISTRO_ABATE R WHERE I.ID_REGISTRO_ABATE = "
+        "R.ID_REGISTRO_ABATE AND I.ID_HISTORICO_ABERTURA_CAMARA %1 AND I.BANDA = %2");
+    return QStringLiteral(
+               "SELECT H.ID_CAMARA, C.DESCRICAO, X.SEQUENCIAL, X.VALOR_PH FROM (%1 UNION ALL %2) X, "
+               "VELTO_PEC.HISTORICO_ABERTURA_CAMARA H, VELTO_MAT.CAMARA C WHERE H.ID_CAMARA = "
+               "C.ID_CAMARA AND H.ID_HISTORICO_ABERTURA_CAMARA = NVL(X.ID_HISTORICO_ABERTURA_CAMARA, "
+               "H.ID_HISTORICO_ABERTURA_CAMARA) AND H.ID_CAMARA %3")
+        .arg(branch.arg(opening, QStringLiteral("1")), branch.arg(opening, QStringLiteral("2")), chamber);
+}
+
+TEST_F(ProductShapePlans, OpeningSoughtByKeyForEveryItem)
+{
+    // The item statement with its lists, and the per-opening totals with their binds.
+    const QString statements[] = {
+        itemsByOpening(QStringLiteral("IN (101, 102)"), QStringLiteral("IN (5, 6)")),
+        itemsByOpening(QStringLiteral("= :ID_HISTORICO_ABERTURA_CAMARA"), QStringLiteral("= :ID_CAMARA"))};
+    const QString key = QStringLiteral("(ID_HISTORICO_ABERTURA_CAMARA=?)");
+    for (const QString &oracle : statements) {
+        const auto [after, before] = plans(
+            oracle,
+            QStringLiteral(
+                "\"H\".\"ID_HISTORICO_ABERTURA_CAMARA\" = +\"X\".\"ID_HISTORICO_ABERTURA_CAMARA\""),
+            QStringLiteral("\"H\".\"ID_HISTORICO_ABERTURA_CAMARA\" = IFNULL(\"X\".\"ID_HISTORICO_ABERTURA_"
+                           "CAMARA\", \"H\".\"ID_HISTORICO_ABERTURA_CAMARA\")"));
+        ASSERT_FALSE(any(before, QStringLiteral("SEARCH H "), key)) << before.join(u'\n').toStdString();
+        EXPECT_TRUE(any(after, QStringLiteral("SEARCH H "), key)) << after.join(u'\n').toStdString();
+        EXPECT_FALSE(any(after, QStringLiteral("SCAN H"))) << after.join(u'\n').toStdString();
+        EXPECT_FALSE(any(after, QStringLiteral("SCAN I"))) << after.join(u'\n').toStdString();
+    }
+}
+
+// The grand totals keep the openings listed under key 8.
+TEST_F(ProductShapePlans, KeyListDrivesTheItemIndex)
+{
+    const QString exists = QStringLiteral("exists (select 1 from velto.clausula_in ci where ci.numero = "
+                                          "i.id_historico_abertura_camara and chave = 8)");
+    const QString branch = QStringLiteral(
+        "select i.id_historico_abertura_camara, i.banda, r.sequencia_abate from "
+        "velto_pec.historico_abertura_camara_item i, velto_pec.registro_abate r where i.id_registro_abate = "
+        "r.id_registro_abate and i.banda = %1 and %2");
+    const QString oracle =
+        QStringLiteral("SELECT t.banda, count(*) quantidade FROM (%1 union all %2) t GROUP BY t.banda")
+            .arg(branch.arg(QStringLiteral("1"), exists), branch.arg(QStringLiteral("2"), exists));
+    const auto [after, before] = plans(
+        oracle,
+        QStringLiteral("\"I\".\"ID_HISTORICO_ABERTURA_CAMARA\" IN (SELECT \"CI\".\"NUMERO\" AS \"NUMERO\" "
+                       "FROM \"VELTO.CLAUSULA_IN\" \"CI\" WHERE \"CHAVE\" = 8)"),
+        QStringLiteral("EXISTS (SELECT 1 FROM \"VELTO.CLAUSULA_IN\" \"CI\" WHERE \"CI\".\"NUMERO\" = "
+                       "\"I\".\"ID_HISTORICO_ABERTURA_CAMARA\" AND \"CHAVE\" = 8)"));
+    ASSERT_TRUE(any(before, QStringLiteral("CORRELATED"))) << before.join(u'\n').toStdString();
+    EXPECT_TRUE(any(after, QStringLiteral("SEARCH I USING INDEX"),
+                    QStringLiteral("(ID_HISTORICO_ABERTURA_CAMARA=?)")))
+        << after.join(u'\n').toStdString();
+    EXPECT_FALSE(any(after, QStringLiteral("SCAN I"))) << after.join(u'\n').toStdString();
+    EXPECT_FALSE(any(after, QStringLiteral("CORRELATED"))) << after.join(u'\n').toStdString();
+}
+
+} // namespace
