@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace r10::data::oracle {
 
@@ -21,6 +23,9 @@ public:
     // Declared type of a column ("DATE", "NUMBER", ...), empty when unknown. Decides whether a
     // 'dd/mm/yyyy' literal compared with the column is read as a date.
     virtual QString columnType(const QString &table, const QString &column) const;
+    // The column lists of the table's indexes (its integer primary key counts as one), each in
+    // index order; nullopt when unknown. Decides which side of a subquery can drive an index.
+    virtual std::optional<std::vector<QStringList>> indexesOf(const QString &table) const;
 
     // Distinct for every catalog object ever created; keys the translation cache.
     quint64 id() const { return m_id; }

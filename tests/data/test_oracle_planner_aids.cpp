@@ -9,7 +9,8 @@ namespace testsql = r10::data::oracle::testsql;
 
 namespace {
 
-// Knows the key table's columns only, so an unqualified name elsewhere stays unresolved.
+// Knows the key table's columns only, so an unqualified name elsewhere stays unresolved; knows
+// the indexes of the key table, of I (led by K) and of D (none).
 class KeyTableCatalog : public Catalog
 {
 public:
@@ -18,6 +19,17 @@ public:
         if (table == u"VELTO.CLAUSULA_IN")
             return {QStringLiteral("CHAVE"), QStringLiteral("NUMERO"), QStringLiteral("CARACTER")};
         return {};
+    }
+    std::optional<std::vector<QStringList>> indexesOf(const QString &table) const override
+    {
+        if (table == u"VELTO.CLAUSULA_IN")
+            return std::vector<QStringList>{{QStringLiteral("CHAVE"), QStringLiteral("NUMERO")},
+                                            {QStringLiteral("CHAVE"), QStringLiteral("CARACTER")}};
+        if (table == u"VELTO_PEC.I")
+            return std::vector<QStringList>{{QStringLiteral("K"), QStringLiteral("B")}};
+        if (table == u"VELTO_PEC.D")
+            return std::vector<QStringList>{};
+        return std::nullopt;
     }
 };
 
@@ -265,6 +277,70 @@ INSTANTIATE_TEST_SUITE_P(
                 "SELECT \"H\".\"ID\" AS \"ID\" FROM \"VELTO_PEC.H\" \"H\", \"VELTO_PEC.I\" \"I\" WHERE "
                 "(\"I\".\"K\" IN (SELECT \"CI\".\"NUMERO\" AS \"NUMERO\" FROM \"VELTO.CLAUSULA_IN\" \"CI\" "
                 "WHERE \"CHAVE\" = 8)) AND (\"H\".\"K\" = +\"I\".\"K\")"}),
+    [](const ::testing::TestParamInfo<AidCase> &p) { return std::string(p.param.name); });
+
+// Where the outer column leads no index and the key table has one to seek by, an IN becomes
+// an EXISTS; everywhere else it stays.
+INSTANTIATE_TEST_SUITE_P(
+    In, PlannerAidText,
+    ::testing::Values(
+        AidCase{"KeyListSoughtPerRow",
+                "SELECT D.ID FROM VELTO_PEC.D D WHERE D.SIGLA IN (SELECT CARACTER FROM VELTO.CLAUSULA_IN "
+                "WHERE CHAVE = 5)",
+                "SELECT \"D\".\"ID\" AS \"ID\" FROM \"VELTO_PEC.D\" \"D\" WHERE EXISTS (SELECT 1 AS \"1\" "
+                "FROM \"VELTO.CLAUSULA_IN\" \"CLAUSULA_IN\" WHERE (\"CHAVE\" = 5) AND (\"D\".\"SIGLA\" = "
+                "\"CARACTER\"))"},
+        AidCase{"FilterUnderAndOr",
+                "SELECT D.ID FROM VELTO_PEC.D D WHERE ((:F = 1) AND (D.SIGLA IN (SELECT CI.CARACTER FROM "
+                "VELTO.CLAUSULA_IN CI WHERE CI.CHAVE = 3))) OR (:F = 0)",
+                "SELECT \"D\".\"ID\" AS \"ID\" FROM \"VELTO_PEC.D\" \"D\" WHERE ((:F = 1) AND (EXISTS "
+                "(SELECT 1 AS \"1\" FROM \"VELTO.CLAUSULA_IN\" \"CI\" WHERE (\"CI\".\"CHAVE\" = 3) AND "
+                "(\"D\".\"SIGLA\" = \"CI\".\"CARACTER\")))) OR (:F = 0)"},
+        AidCase{"OuterColumnLeadsAnIndex",
+                "SELECT I.V FROM VELTO_PEC.I I WHERE I.K IN (SELECT NUMERO FROM VELTO.CLAUSULA_IN WHERE "
+                "CHAVE = 8)",
+                "SELECT \"I\".\"V\" AS \"V\" FROM \"VELTO_PEC.I\" \"I\" WHERE \"I\".\"K\" IN (SELECT "
+                "\"NUMERO\" AS \"NUMERO\" FROM \"VELTO.CLAUSULA_IN\" \"CLAUSULA_IN\" WHERE \"CHAVE\" = 8)"},
+        AidCase{"OuterIndexesUnknown",
+                "SELECT H.V FROM VELTO_PEC.H H WHERE H.K IN (SELECT NUMERO FROM VELTO.CLAUSULA_IN WHERE "
+                "CHAVE = 8)",
+                "SELECT \"H\".\"V\" AS \"V\" FROM \"VELTO_PEC.H\" \"H\" WHERE \"H\".\"K\" IN (SELECT "
+                "\"NUMERO\" AS \"NUMERO\" FROM \"VELTO.CLAUSULA_IN\" \"CLAUSULA_IN\" WHERE \"CHAVE\" = 8)"},
+        AidCase{
+            "NotIn",
+            "SELECT D.ID FROM VELTO_PEC.D D WHERE D.SIGLA NOT IN (SELECT CARACTER FROM VELTO.CLAUSULA_IN "
+            "WHERE CHAVE = 5)",
+            "SELECT \"D\".\"ID\" AS \"ID\" FROM \"VELTO_PEC.D\" \"D\" WHERE \"D\".\"SIGLA\" NOT IN (SELECT "
+            "\"CARACTER\" AS \"CARACTER\" FROM \"VELTO.CLAUSULA_IN\" \"CLAUSULA_IN\" WHERE \"CHAVE\" = 5)"},
+        AidCase{"UnderNot",
+                "SELECT D.ID FROM VELTO_PEC.D D WHERE NOT (D.ID = 1 OR D.SIGLA IN (SELECT CARACTER FROM "
+                "VELTO.CLAUSULA_IN WHERE CHAVE = 5))",
+                "SELECT \"D\".\"ID\" AS \"ID\" FROM \"VELTO_PEC.D\" \"D\" WHERE NOT (((\"D\".\"ID\" = 1) OR "
+                "(\"D\".\"SIGLA\" IN (SELECT \"CARACTER\" AS \"CARACTER\" FROM \"VELTO.CLAUSULA_IN\" "
+                "\"CLAUSULA_IN\" WHERE \"CHAVE\" = 5))))"},
+        AidCase{
+            "NoIndexToSeekBy",
+            "SELECT D.ID FROM VELTO_PEC.D D WHERE D.SIGLA IN (SELECT CARACTER FROM VELTO.CLAUSULA_IN WHERE "
+            "NUMERO = 5)",
+            "SELECT \"D\".\"ID\" AS \"ID\" FROM \"VELTO_PEC.D\" \"D\" WHERE \"D\".\"SIGLA\" IN (SELECT "
+            "\"CARACTER\" AS \"CARACTER\" FROM \"VELTO.CLAUSULA_IN\" \"CLAUSULA_IN\" WHERE \"NUMERO\" = 5)"},
+        AidCase{"ShadowedByTheKeyTablesAlias",
+                "SELECT C.ID FROM VELTO_PEC.D C WHERE C.SIGLA IN (SELECT CARACTER FROM VELTO.CLAUSULA_IN C "
+                "WHERE C.CHAVE = 5)",
+                "SELECT \"C\".\"ID\" AS \"ID\" FROM \"VELTO_PEC.D\" \"C\" WHERE \"C\".\"SIGLA\" IN (SELECT "
+                "\"CARACTER\" AS \"CARACTER\" FROM \"VELTO.CLAUSULA_IN\" \"C\" WHERE \"C\".\"CHAVE\" = 5)"},
+        AidCase{"SelectedExpression",
+                "SELECT D.ID FROM VELTO_PEC.D D WHERE D.SIGLA IN (SELECT TRIM(CARACTER) FROM "
+                "VELTO.CLAUSULA_IN WHERE CHAVE = 5)",
+                "SELECT \"D\".\"ID\" AS \"ID\" FROM \"VELTO_PEC.D\" \"D\" WHERE \"D\".\"SIGLA\" IN (SELECT "
+                "TRIM(\"CARACTER\") AS \"TRIM(CARACTER)\" FROM \"VELTO.CLAUSULA_IN\" \"CLAUSULA_IN\" WHERE "
+                "\"CHAVE\" = 5)"},
+        AidCase{"CorrelatedSubquery",
+                "SELECT D.ID FROM VELTO_PEC.D D WHERE D.SIGLA IN (SELECT CI.CARACTER FROM VELTO.CLAUSULA_IN "
+                "CI WHERE CI.CHAVE = D.ID)",
+                "SELECT \"D\".\"ID\" AS \"ID\" FROM \"VELTO_PEC.D\" \"D\" WHERE \"D\".\"SIGLA\" IN (SELECT "
+                "\"CI\".\"CARACTER\" AS \"CARACTER\" FROM \"VELTO.CLAUSULA_IN\" \"CI\" WHERE "
+                "\"CI\".\"CHAVE\" = \"D\".\"ID\")"}),
     [](const ::testing::TestParamInfo<AidCase> &p) { return std::string(p.param.name); });
 
 // The item and per-opening totals statements as the product sends them; the master statement's

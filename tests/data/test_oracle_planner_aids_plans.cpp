@@ -21,7 +21,11 @@ protected:
             "CREATE INDEX \"VELTO_PEC.HAC_CAMARA\" ON \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" (ID_CAMARA);"
             "CREATE TABLE \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" (ID_HISTORICO_ABERTURA_CAMARA_ITEM "
             "NUMBER(10) NOT NULL PRIMARY KEY, ID_HISTORICO_ABERTURA_CAMARA NUMBER(10) NOT NULL, "
-            "ID_REGISTRO_ABATE NUMBER(10) NOT NULL, BANDA NUMBER(1) NOT NULL, VALOR_PH NUMBER(4,2));"
+            "ID_REGISTRO_ABATE NUMBER(10) NOT NULL, BANDA NUMBER(1) NOT NULL, VALOR_PH NUMBER(4,2), "
+            "ID_DESTINO_ABATE NUMBER(10));"
+            "CREATE TABLE \"VELTO_PEC.DESTINO_ABATE\" (ID_DESTINO_ABATE NUMBER(10) NOT NULL PRIMARY KEY, "
+            "SIGLA "
+            "VARCHAR2(5));"
             "CREATE INDEX \"VELTO_PEC.HACI_ABERTURA\" ON \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" "
             "(ID_HISTORICO_ABERTURA_CAMARA);"
             "CREATE INDEX \"VELTO_PEC.HACI_REGISTRO\" ON \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" "
@@ -32,7 +36,8 @@ protected:
             "VARCHAR2(60));"
             "CREATE TEMP TABLE \"VELTO.CLAUSULA_IN\" (CHAVE NUMBER(3), NUMERO NUMBER, DATA DATE, CARACTER "
             "VARCHAR2(100));"
-            "CREATE INDEX temp.\"VELTO.CLAUSULA_IN_CHAVE\" ON \"VELTO.CLAUSULA_IN\" (CHAVE);");
+            "CREATE INDEX temp.\"VELTO.CLAUSULA_IN_NUMERO\" ON \"VELTO.CLAUSULA_IN\" (CHAVE, NUMERO);"
+            "CREATE INDEX temp.\"VELTO.CLAUSULA_IN_CARACTER\" ON \"VELTO.CLAUSULA_IN\" (CHAVE, CARACTER);");
     }
 
     // SQLite's plan of the translation, and of the same text with one fragment swapped back.
@@ -128,6 +133,54 @@ TEST_F(ProductShapePlans, KeyListDrivesTheItemIndex)
         << after.join(u'\n').toStdString();
     EXPECT_FALSE(any(after, QStringLiteral("SCAN I"))) << after.join(u'\n').toStdString();
     EXPECT_FALSE(any(after, QStringLiteral("CORRELATED"))) << after.join(u'\n').toStdString();
+}
+
+// The legend's shape: a few items of one opening against a key that holds a value per half
+// carcass of the day. The list is not built anew for every opening; each item seeks the key.
+TEST_F(ProductShapePlans, FewRowsSeekTheKeyInsteadOfListingIt)
+{
+    const QString oracle = QStringLiteral(
+        "SELECT A.SIGLA FROM VELTO_PEC.DESTINO_ABATE A, VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM HA WHERE "
+        "A.ID_DESTINO_ABATE = HA.ID_DESTINO_ABATE AND HA.ID_HISTORICO_ABERTURA_CAMARA = :ID AND A.SIGLA IN "
+        "(SELECT CARACTER FROM VELTO.CLAUSULA_IN WHERE CHAVE = 5)");
+    const auto [after, before] = plans(
+        oracle,
+        QStringLiteral("EXISTS (SELECT 1 AS \"1\" FROM \"VELTO.CLAUSULA_IN\" \"CLAUSULA_IN\" WHERE "
+                       "(\"CHAVE\" = 5) AND (\"A\".\"SIGLA\" = \"CARACTER\"))"),
+        QStringLiteral("\"A\".\"SIGLA\" IN (SELECT \"CARACTER\" AS \"CARACTER\" FROM \"VELTO.CLAUSULA_IN\" "
+                       "\"CLAUSULA_IN\" WHERE \"CHAVE\" = 5)"));
+    ASSERT_TRUE(any(before, QStringLiteral("LIST SUBQUERY"))) << before.join(u'\n').toStdString();
+    EXPECT_FALSE(any(after, QStringLiteral("LIST SUBQUERY"))) << after.join(u'\n').toStdString();
+    EXPECT_TRUE(any(after, QStringLiteral("SEARCH CLAUSULA_IN USING COVERING INDEX"),
+                    QStringLiteral("(CHAVE=? AND CARACTER=?)")))
+        << after.join(u'\n').toStdString();
+}
+
+// What the catalog tells of indexes: in index order, the integer primary key as one, partial
+// indexes left out, session tables too, and nothing for a table it does not know.
+TEST(SqliteCatalogIndexes, ListsTheColumnsOfEveryFullIndex)
+{
+    MemDb db;
+    db.exec("CREATE TABLE \"S.T\" (ID INTEGER PRIMARY KEY, A TEXT, B NUMBER, C NUMBER);"
+            "CREATE INDEX \"S.T_BA\" ON \"S.T\" (B, A);"
+            "CREATE INDEX \"S.T_C\" ON \"S.T\" (C) WHERE C > 0;"
+            "CREATE TABLE \"S.U\" (K NUMBER PRIMARY KEY, V TEXT);"
+            "CREATE TEMP TABLE \"S.V\" (K NUMBER, V TEXT);"
+            "CREATE INDEX temp.\"S.V_KV\" ON \"S.V\" (K, V);");
+    const auto lists = [&](const char *table) {
+        QStringList out;
+        const auto indexes = db.catalog().indexesOf(QString::fromUtf8(table));
+        if (!indexes)
+            return QStringLiteral("unknown");
+        for (const QStringList &index : *indexes)
+            out << index.join(u',');
+        out.sort();
+        return out.join(u';');
+    };
+    EXPECT_EQ(lists("S.T"), QStringLiteral("B,A;ID"));
+    EXPECT_EQ(lists("S.U"), QStringLiteral("K"));
+    EXPECT_EQ(lists("S.V"), QStringLiteral("K,V"));
+    EXPECT_EQ(lists("S.NONE"), QStringLiteral("unknown"));
 }
 
 } // namespace

@@ -26,7 +26,13 @@ protected:
                 "CREATE TEMP TABLE \"VELTO.CLAUSULA_IN\" (CHAVE NUMBER(3), NUMERO NUMBER, DATA DATE, "
                 "CARACTER VARCHAR2(100));"
                 "INSERT INTO \"VELTO.CLAUSULA_IN\" (CHAVE, NUMERO, CARACTER) VALUES (8, 1, '1'), (8, NULL, "
-                "NULL), (8, 100, '1e2'), (9, 2, '2'), (8, 3, ' 3'), (8, NULL, '2.0');");
+                "NULL), (8, 100, '1e2'), (9, 2, '2'), (8, 3, ' 3'), (8, NULL, '2.0');"
+                // Which way a subquery turns depends on the indexes: I.K and I.KT drive by an IN
+                // list; H.K, H.T and I.N lead none, so their INs are sought by the key's index.
+                "CREATE INDEX \"VELTO_PEC.I_K\" ON \"VELTO_PEC.I\" (K);"
+                "CREATE INDEX \"VELTO_PEC.I_KT\" ON \"VELTO_PEC.I\" (KT);"
+                "CREATE INDEX temp.\"VELTO.CI_NUMERO\" ON \"VELTO.CLAUSULA_IN\" (CHAVE, NUMERO);"
+                "CREATE INDEX temp.\"VELTO.CI_CARACTER\" ON \"VELTO.CLAUSULA_IN\" (CHAVE, CARACTER);");
     }
 
     // The translation's rows and those of the same text with one fragment swapped for another.
@@ -118,6 +124,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "WHERE \"CHAVE\" = 8)",
                  "EXISTS (SELECT 1 FROM \"VELTO.CLAUSULA_IN\" \"CI\" WHERE \"I\".\"KT\" = \"CI\".\"NUMERO\" "
                  "AND \"CHAVE\" = 8)",
+                 nullptr},
+        KeptCase{"InWithNullOuterValuesAndKeys",
+                 "SELECT I.ID FROM VELTO_PEC.I I WHERE I.N IN (SELECT NUMERO FROM VELTO.CLAUSULA_IN WHERE "
+                 "CHAVE = 8) ORDER BY 1",
+                 "EXISTS (SELECT 1 AS \"1\" FROM \"VELTO.CLAUSULA_IN\" \"CLAUSULA_IN\" WHERE (\"CHAVE\" = 8) "
+                 "AND (\"I\".\"N\" = \"NUMERO\"))",
+                 "\"I\".\"N\" IN (SELECT \"NUMERO\" AS \"NUMERO\" FROM \"VELTO.CLAUSULA_IN\" \"CLAUSULA_IN\" "
+                 "WHERE \"CHAVE\" = 8)",
+                 nullptr},
+        KeptCase{
+            "InUnderOrTextColumnAgainstNumericKey",
+            "SELECT H.ID FROM VELTO_PEC.H H WHERE (H.ID > 1 AND H.T IN (SELECT CI.NUMERO FROM "
+            "VELTO.CLAUSULA_IN CI WHERE CI.CHAVE = 8)) OR H.ID = 1 ORDER BY 1",
+            "EXISTS (SELECT 1 AS \"1\" FROM \"VELTO.CLAUSULA_IN\" \"CI\" WHERE (\"CI\".\"CHAVE\" = 8) AND "
+            "(\"H\".\"T\" = \"CI\".\"NUMERO\"))",
+            "\"H\".\"T\" IN (SELECT \"CI\".\"NUMERO\" AS \"NUMERO\" FROM \"VELTO.CLAUSULA_IN\" \"CI\" WHERE "
+            "\"CI\".\"CHAVE\" = 8)",
+            nullptr},
+        KeptCase{"InNumericColumnAgainstTextKey",
+                 "SELECT H.ID FROM VELTO_PEC.H H WHERE H.K IN (SELECT CARACTER FROM VELTO.CLAUSULA_IN "
+                 "WHERE CHAVE = 8) ORDER BY 1",
+                 "EXISTS (SELECT 1 AS \"1\" FROM \"VELTO.CLAUSULA_IN\" \"CLAUSULA_IN\" WHERE (\"CHAVE\" = 8) "
+                 "AND (\"H\".\"K\" = \"CARACTER\"))",
+                 "\"H\".\"K\" IN (SELECT \"CARACTER\" AS \"CARACTER\" FROM \"VELTO.CLAUSULA_IN\" "
+                 "\"CLAUSULA_IN\" WHERE \"CHAVE\" = 8)",
                  nullptr}),
     [](const ::testing::TestParamInfo<KeptCase> &p) { return std::string(p.param.name); });
 

@@ -5,7 +5,7 @@
 
 namespace r10::data::oracle {
 
-// Oracle's optimizer sees through two shapes of the product's statements that SQLite's
+// Oracle's optimizer sees through shapes of the product's statements that SQLite's
 // planner cannot use an index for. These rewrites of one query block (after its outer
 // joins became LEFT JOINs) keep every result and only hand SQLite a usable index.
 void addPlannerAids(Block &block, const Catalog *catalog);
@@ -20,5 +20,11 @@ void dropProvenNvl(Block &block);
 // per row of a full scan but drives an index by the IN list. Unqualified names inside
 // count as t's only when the catalog lists them for t.
 void existsToIn(Block &block, const Catalog *catalog);
+
+// The reverse where the outer column leads no index but the subquery's table has one to seek
+// by: "o IN (SELECT t.c FROM t WHERE <t only>)", in the WHERE through AND and OR only,
+// becomes "EXISTS (SELECT 1 FROM t WHERE <t only> AND o = t.c)". SQLite builds the IN's list
+// anew on every execution, which costs the whole list for a few outer rows.
+void inToExists(Block &block, const Catalog *catalog);
 
 } // namespace r10::data::oracle

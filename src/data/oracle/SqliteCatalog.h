@@ -17,12 +17,14 @@ public:
 
     QStringList columnsOf(const QString &table) const override;
     QString columnType(const QString &table, const QString &column) const override;
+    std::optional<std::vector<QStringList>> indexesOf(const QString &table) const override;
 
 private:
     struct Table
     {
         QStringList columns;
         QHash<QString, QString> types; // upper-case column → declared type
+        std::vector<QStringList> indexes;
     };
     const Table &load(const QString &table) const;
 

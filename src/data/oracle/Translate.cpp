@@ -51,6 +51,11 @@ QString Catalog::columnType(const QString &, const QString &) const
     return {};
 }
 
+std::optional<std::vector<QStringList>> Catalog::indexesOf(const QString &) const
+{
+    return std::nullopt;
+}
+
 Translation translateUncached(const QString &oracleSql, const Catalog *catalog)
 {
     if (auto role = setRole(oracleSql))
