@@ -1,5 +1,6 @@
 #include "OuterJoin.h"
 
+#include "Conjuncts.h"
 #include "Unsupported.h"
 
 #include <algorithm>
@@ -96,23 +97,6 @@ void splitConjuncts(ExprPtr e, std::vector<ExprPtr> &out)
     } else {
         out.push_back(std::move(e));
     }
-}
-
-ExprPtr joinAnd(std::vector<ExprPtr> list)
-{
-    ExprPtr result;
-    for (ExprPtr &c : list) {
-        if (!result) {
-            result = std::move(c);
-            continue;
-        }
-        auto e = std::make_unique<Expr>(ExprKind::Binary, c->offset);
-        e->text = QStringLiteral("AND");
-        e->args.push_back(std::move(result));
-        e->args.push_back(std::move(c));
-        result = std::move(e);
-    }
-    return result;
 }
 
 QStringList subqueryColumns(const Query &q)
@@ -282,11 +266,11 @@ void rewriteOuterJoins(Block &block, const Catalog *catalog)
         placed[k] = true;
         FromItem item = std::move(block.from[k]);
         item.join = JoinKind::Left;
-        item.on = joinAnd(std::move(on[k]));
+        item.on = chainedWithAnd(std::move(on[k]));
         items.push_back(std::move(item));
     }
     block.from = std::move(items);
-    block.where = joinAnd(std::move(remaining));
+    block.where = chainedWithAnd(std::move(remaining));
 }
 
 } // namespace r10::data::oracle
