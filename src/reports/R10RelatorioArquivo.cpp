@@ -16,10 +16,11 @@ namespace r10::reports {
 
 namespace {
 
-void escreve(const QString &arquivo, const QByteArray &conteudo)
+void escreveDump(const QString &arquivo, const reportkit::Document &paginas)
 {
     QFile file(arquivo);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(conteudo) != conteudo.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !reportkit::writeJson(paginas, file) ||
+        !file.flush())
         throw IOError(QStringLiteral("Cannot write '%1': %2").arg(arquivo, file.errorString()));
 }
 
@@ -80,7 +81,7 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
     else
         report.Generate();
     if (!pedido.arquivoDump.isEmpty())
-        escreve(pedido.arquivoDump, reportkit::dumpJson(report.Pages()));
+        escreveDump(pedido.arquivoDump, report.Pages());
     if (!pedido.arquivoPng.isEmpty())
         salvaPrimeiraPagina(report, pedido.arquivoPng);
     resultado.paginas = report.PageCount();

@@ -2,7 +2,9 @@
 #include "data/Errors.h"
 #include "reportkit/DisplayFormat.h"
 #include "reportkit/Generator.h"
+#include "reportkit/JsonDump.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -141,6 +143,42 @@ TEST(JsonDump, DescribesEveryItemInMicrometres)
     EXPECT_EQ(rect.value(QStringLiteral("h")).toInt(), 6000);
     EXPECT_EQ(rect.value(QStringLiteral("fill")).toString(), QStringLiteral("#c0c0c0"));
     EXPECT_TRUE(rect.value(QStringLiteral("color")).isNull());
+}
+
+// Written page by page, the dump must still be one JSON text with every page in order, and a
+// device that refuses the text must be told apart from one that took it.
+TEST(JsonDump, StreamedPageByPage)
+{
+    Document doc;
+    for (int n = 1; n <= 3; ++n) {
+        DisplayItem item;
+        item.kind = ItemKind::Text;
+        item.text = QStringLiteral("página %1").arg(n);
+        doc.pages.push_back(Page{n, {item}});
+    }
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writeJson(doc, buffer));
+    EXPECT_EQ(text, dumpJson(doc));
+    QJsonParseError error{};
+    const QJsonArray pages =
+        QJsonDocument::fromJson(text, &error).object().value(QStringLiteral("pages")).toArray();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    ASSERT_EQ(pages.size(), 3);
+    for (int n = 1; n <= 3; ++n) {
+        const QJsonObject page = pages.at(n - 1).toObject();
+        EXPECT_EQ(page.value(QStringLiteral("number")).toInt(), n);
+        EXPECT_EQ(
+            page.value(QStringLiteral("items")).toArray().at(0).toObject().value(QStringLiteral("text")),
+            QStringLiteral("página %1").arg(n));
+    }
+    EXPECT_EQ(dumpJson(Document{}), QByteArray(R"({"pages":[]})"));
+
+    QByteArray none;
+    QBuffer readOnly(&none);
+    readOnly.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(writeJson(doc, readOnly));
 }
 
 TEST(JsonDump, RightAlignedTextEndsAtItsBoxEdge)
