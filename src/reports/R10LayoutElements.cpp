@@ -51,13 +51,24 @@ double lineHeight(double size)
     return 5.821;
 }
 
-TppLabel &label(Elements &to, const QString &name, const QString &caption, Box box, Font font)
+namespace {
+
+// A text element of one line by default, placed and styled.
+template <typename T> T &textElement(Elements &to, const QString &name, Box box, const Font &font)
 {
-    auto &l = add<TppLabel>(to);
+    auto &t = add<T>(to);
     if (box.height == 0)
         box.height = lineHeight(font.size);
-    place(l, name, box);
-    style(l, font);
+    place(t, name, box);
+    style(t, font);
+    return t;
+}
+
+} // namespace
+
+TppLabel &label(Elements &to, const QString &name, const QString &caption, Box box, Font font)
+{
+    auto &l = textElement<TppLabel>(to, name, box, font);
     l.Caption = caption;
     return l;
 }
@@ -65,11 +76,7 @@ TppLabel &label(Elements &to, const QString &name, const QString &caption, Box b
 TppDBText &dbText(Elements &to, const QString &name, const QString &field, Box box, Font font,
                   PipelinePtr pipeline)
 {
-    auto &t = add<TppDBText>(to);
-    if (box.height == 0)
-        box.height = lineHeight(font.size);
-    place(t, name, box);
-    style(t, font);
+    auto &t = textElement<TppDBText>(to, name, box, font);
     t.DataField = field;
     t.DataPipeline = std::move(pipeline);
     return t;
@@ -77,11 +84,7 @@ TppDBText &dbText(Elements &to, const QString &name, const QString &field, Box b
 
 TppDBCalc &dbCalcSum(Elements &to, const QString &name, const QString &field, Box box, Font font)
 {
-    auto &c = add<TppDBCalc>(to);
-    if (box.height == 0)
-        box.height = lineHeight(font.size);
-    place(c, name, box);
-    style(c, font);
+    auto &c = textElement<TppDBCalc>(to, name, box, font);
     c.DataField = field;
     return c;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ClientDataSet.h"
+#include "data/MapRules.h"
 
 #include <memory>
 #include <vector>
@@ -22,6 +23,18 @@ inline std::unique_ptr<ClientDataSet> makeDataSet(const std::vector<FieldDef> &d
     }
     ds->First();
     return ds;
+}
+
+// The session's rules: fractional decimals as doubles, whole numbers by width, date-times as stamps.
+inline std::vector<MapRule> sessionRules()
+{
+    return {
+        {SourceType::FmtBCD, 0, 38, 1, 38, FieldType::Double},
+        {SourceType::BCD, 0, 2, 0, 0, FieldType::SByte},
+        {SourceType::BCD, 3, 4, 0, 0, FieldType::Int16},
+        {SourceType::BCD, 5, 8, 0, 0, FieldType::Int32},
+        {SourceType::DateTime, std::nullopt, std::nullopt, std::nullopt, std::nullopt, FieldType::DateTime},
+    };
 }
 
 // The values of one field over the visible rows, walking the cursor.

@@ -13,6 +13,7 @@
 
 using namespace r10::data;
 using r10::data::testing::ScopedEnv;
+using r10::data::testing::sessionRules;
 
 namespace {
 
@@ -51,18 +52,6 @@ public:
 private:
     sqlite3 *m_db = nullptr;
 };
-
-// The session's rules: fractional decimals as doubles, whole numbers by width, date-times as stamps.
-std::vector<MapRule> sessionRules()
-{
-    return {
-        {SourceType::FmtBCD, 0, 38, 1, 38, FieldType::Double},
-        {SourceType::BCD, 0, 2, 0, 0, FieldType::SByte},
-        {SourceType::BCD, 3, 4, 0, 0, FieldType::Int16},
-        {SourceType::BCD, 5, 8, 0, 0, FieldType::Int32},
-        {SourceType::DateTime, std::nullopt, std::nullopt, std::nullopt, std::nullopt, FieldType::DateTime},
-    };
-}
 
 class EmbeddedEngine : public ::testing::Test
 {

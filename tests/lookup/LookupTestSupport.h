@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataSet.h"
 #include "framework/testing/ModalDialogAnswerer.h"
 
 #include <QApplication>
@@ -10,6 +11,19 @@
 inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
+}
+
+// The values of one column in the order the grid shows them; the current row stays current.
+inline QStringList columnValues(r10::data::DataSet &ds, const QString &name)
+{
+    QStringList values;
+    if (!ds.Active())
+        return values;
+    const int keep = ds.RecNo();
+    for (ds.First(); !ds.Eof(); ds.Next())
+        values << ds.FieldByName(name).AsString();
+    ds.SetRecNo(keep);
+    return values;
 }
 
 // Watches for a modal dialog that must not appear; closes it if it does so the test ends.

@@ -44,18 +44,7 @@ protected:
         return dialog.Open();
     }
 
-    QStringList column(const QString &name) const
-    {
-        QStringList values;
-        auto *cds = dialog.cdsMain;
-        if (!cds->Active())
-            return values;
-        const int keep = cds->RecNo();
-        for (cds->First(); !cds->Eof(); cds->Next())
-            values << cds->FieldByName(name).AsString();
-        cds->SetRecNo(keep);
-        return values;
-    }
+    QStringList column(const QString &name) const { return columnValues(*dialog.cdsMain, name); }
 
     void tick(int recNo)
     {

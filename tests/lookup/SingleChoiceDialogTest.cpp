@@ -52,18 +52,7 @@ protected:
     }
 
     // The values of one column in the order the grid shows them.
-    QStringList column(const QString &name) const
-    {
-        QStringList values;
-        auto *cds = dialog.cdsMain;
-        if (!cds->Active())
-            return values;
-        const int keep = cds->RecNo();
-        for (cds->First(); !cds->Eof(); cds->Next())
-            values << cds->FieldByName(name).AsString();
-        cds->SetRecNo(keep);
-        return values;
-    }
+    QStringList column(const QString &name) const { return columnValues(*dialog.cdsMain, name); }
 
     // A click on the title of the grid column that shows the field.
     static void clickTitle(TF_PesquisaGlobal7 &d, const QString &fieldName)
