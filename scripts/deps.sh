@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils xvfb xauth
+  python3
 )
 
 missing=()

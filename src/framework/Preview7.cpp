@@ -3,6 +3,7 @@
 #include "HandlerGuard.h"
 #include "HouseFont.h"
 #include "NumEdit.h"
+#include "PreviewFindRow.h"
 #include "data/Errors.h"
 #include "data/Formatting.h"
 #include "reportkit/Report.h"
@@ -124,6 +125,9 @@ TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent)
     buildMenu();
     setTabOrder(NumEdit1, AdrockComboBox1);
     bindHandlers();
+
+    FindRow = new TPreviewFindRow(*this);
+    layout->insertWidget(layout->indexOf(Panel1), FindRow);
 }
 
 void TCF_Preview7::buildToolBar()

@@ -16,6 +16,7 @@ class TppViewer;
 namespace r10::framework {
 
 class TNumEdit;
+class TPreviewFindRow;
 
 // The window a report is previewed in: exit and print, page navigation with a page box, zoom,
 // a status line and a context menu whose shortcuts work anywhere in the window. The report
@@ -72,6 +73,8 @@ public:
     QAction *Irparapgina1;
     QAction *Zoom1;
     QAction *Sair1;
+    // Find in the report's texts (Ctrl+F), hidden until asked for.
+    TPreviewFindRow *FindRow;
 
 protected:
     void showEvent(QShowEvent *event) override;

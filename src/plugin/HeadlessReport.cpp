@@ -51,8 +51,10 @@ reports::PedidoRelatorio requestFrom(const QString &text)
     pedido.arquivoPdf = request.Value(QStringLiteral("PDF")).trimmed();
     pedido.arquivoDump = request.Value(QStringLiteral("DUMP")).trimmed();
     pedido.arquivoPng = request.Value(QStringLiteral("PNG")).trimmed();
-    if (pedido.arquivoPdf.isEmpty() && pedido.arquivoDump.isEmpty() && pedido.arquivoPng.isEmpty())
-        throw Error(QStringLiteral("Informe PDF, DUMP ou PNG: o relatório não teria saída."));
+    pedido.arquivoCsv = request.Value(QStringLiteral("CSV")).trimmed();
+    if (pedido.arquivoPdf.isEmpty() && pedido.arquivoDump.isEmpty() && pedido.arquivoPng.isEmpty() &&
+        pedido.arquivoCsv.isEmpty())
+        throw Error(QStringLiteral("Informe PDF, DUMP, PNG ou CSV: o relatório não teria saída."));
     return pedido;
 }
 
@@ -66,9 +68,12 @@ HeadlessResult RunHeadlessReport(const QString &request) noexcept
             throw Error(QStringLiteral("A biblioteca r10ph não está carregada."));
         if (!session::Global_Library || !session::Global_Library->DBXConnection->Connected())
             throw Error(QStringLiteral("Sem conexão: chame DBSyncXE antes."));
-        const reports::ResultadoRelatorio r = reports::GeraRelatorioArquivo(requestFrom(request));
+        const reports::PedidoRelatorio pedido = requestFrom(request);
+        const reports::ResultadoRelatorio r = reports::GeraRelatorioArquivo(pedido);
         result.outcome = r.semDados ? HeadlessOutcome::NoData : HeadlessOutcome::Written;
         result.message = r.semDados ? r.mensagem : QString::number(r.paginas);
+        if (!r.semDados && !pedido.arquivoCsv.isEmpty())
+            result.message += QLatin1Char('\n') + QString::number(r.linhasCsv);
     } catch (const Error &e) {
         result.message = e.message();
     } catch (const std::exception &e) {

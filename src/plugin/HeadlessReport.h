@@ -15,12 +15,15 @@ enum class HeadlessOutcome : int
 struct HeadlessResult
 {
     HeadlessOutcome outcome = HeadlessOutcome::Error;
-    QString message; // the no-data message, the error's, or when written the page count
+    // The no-data message, the error's, or when written the page count (0 without a page
+    // output), followed when a CSV was asked by a line break and the number of its rows.
+    QString message;
 };
 
 // Runs the pH record report for a request of NAME=VALUE lines and writes its outputs:
 //   DATA=dd/mm/yyyy (required)   LINHA=id   SITUACAO=0|1|2   HABILITACAO=A,B   LOTE=1,2
-//   CAMARA=3,4   ASSINATURA=0|1   PDF=file   DUMP=file   PNG=file (page 1; at least one output)
+//   CAMARA=3,4   ASSINATURA=0|1   PDF=file   DUMP=file   PNG=file (page 1)
+//   CSV=file (one row per printed half carcass); at least one output
 // Needs a connected library (DBSyncXE). Never throws: every failure comes back as Error with
 // its message.
 HeadlessResult RunHeadlessReport(const QString &request) noexcept;

@@ -1,6 +1,7 @@
 #include "R10RelatorioArquivo.h"
 
 #include "R10Controls.h"
+#include "R10Planilha.h"
 #include "RMapaRegistroPHV6.h"
 #include "data/Errors.h"
 #include "data/Formatting.h"
@@ -74,6 +75,10 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
         resultado.mensagem = kNenhumMapeamento;
         return resultado;
     }
+    if (!pedido.arquivoCsv.isEmpty())
+        resultado.linhasCsv = EscrevePlanilhaCsv(janela, pedido.arquivoCsv);
+    if (pedido.arquivoPdf.isEmpty() && pedido.arquivoDump.isEmpty() && pedido.arquivoPng.isEmpty())
+        return resultado; // the spreadsheet alone needs no pages
     reportkit::TppReport &report = *janela.ppRelatorio();
     // One generation serves both outputs: the dump reads the pages the PDF was painted from.
     if (!pedido.arquivoPdf.isEmpty())

@@ -25,13 +25,15 @@ struct PedidoRelatorio
     QString arquivoPdf;
     QString arquivoDump; // the JSON page dump
     QString arquivoPng;  // page 1 as a picture, 150 dots per inch
+    QString arquivoCsv;  // one row per printed half carcass, for a spreadsheet
 };
 
 struct ResultadoRelatorio
 {
     bool semDados = false; // the date has no opening; mensagem says so
     QString mensagem;
-    int paginas = 0;
+    int paginas = 0;   // 0 when no page output was asked
+    int linhasCsv = 0; // half carcasses written to the spreadsheet file
 };
 
 // Drives the report window offscreen through the same run and report as a preview, and writes

@@ -8,7 +8,8 @@
 #include <exception>
 
 // r10host --server S --user U [--password P] [--company N] report --date DD/MM/YYYY [filters]
-// [--pdf FILE] [--dump FILE]: the report written through the plug-in's headless export.
+// [--pdf FILE] [--dump FILE] [--png FILE] [--csv FILE]: the report written through the plug-in's
+// headless export.
 // Exit 0 when written, 3 when the date has no opening (message on standard output), 1 on error.
 namespace r10::host {
 
@@ -57,9 +58,10 @@ int reportRun(const QStringList &args)
                                               "0 Supervisor de Qualidade, 1 Responsável do Setor", "0|1"),
                              pdf = opt("pdf", "write the report as PDF", "FILE"),
                              dump = opt("dump", "write the JSON page dump", "FILE"),
-                             png = opt("png", "write page 1 as PNG", "FILE");
+                             png = opt("png", "write page 1 as PNG", "FILE"),
+                             csv = opt("csv", "write one row per printed half carcass (CSV, ';')", "FILE");
     p.addOptions({server, user, password, company, plugin, date, line, situacao, habilitacao, lote, camara,
-                  assinatura, pdf, dump, png});
+                  assinatura, pdf, dump, png, csv});
     p.addPositionalArgument(QStringLiteral("report"), QStringLiteral("the word report"));
     if (!p.parse(QStringList{QStringLiteral("r10host")} + args)) {
         err << "r10host: " << p.errorText() << '\n';
@@ -67,8 +69,8 @@ int reportRun(const QStringList &args)
     }
     const QStringList positional = p.positionalArguments();
     if ((!positional.isEmpty() && positional != QStringList{QStringLiteral("report")}) || !p.isSet(server) ||
-        !p.isSet(date) || (!p.isSet(pdf) && !p.isSet(dump) && !p.isSet(png))) {
-        err << "r10host: report needs --server, --user, --date and --pdf, --dump or --png\n";
+        !p.isSet(date) || (!p.isSet(pdf) && !p.isSet(dump) && !p.isSet(png) && !p.isSet(csv))) {
+        err << "r10host: report needs --server, --user, --date and --pdf, --dump, --png or --csv\n";
         return 2;
     }
     bool companyOk = true;
@@ -82,7 +84,8 @@ int reportRun(const QStringList &args)
     const std::pair<const QCommandLineOption *, const char *> fields[] = {
         {&line, "LINHA"}, {&situacao, "SITUACAO"}, {&habilitacao, "HABILITACAO"},
         {&lote, "LOTE"},  {&camara, "CAMARA"},     {&assinatura, "ASSINATURA"},
-        {&pdf, "PDF"},    {&dump, "DUMP"},         {&png, "PNG"}};
+        {&pdf, "PDF"},    {&dump, "DUMP"},         {&png, "PNG"},
+        {&csv, "CSV"}};
     for (const auto &[option, name] : fields)
         if (p.isSet(*option))
             request << QString::fromLatin1(name) + QLatin1Char('=') + p.value(*option);
@@ -112,10 +115,14 @@ int reportRun(const QStringList &args)
                                       sizeof message);
             const QString text = QString::fromUtf8(message);
             if (rc == 0) {
-                for (const QCommandLineOption *o : {&pdf, &dump, &png})
+                for (const QCommandLineOption *o : {&pdf, &dump, &png, &csv})
                     if (p.isSet(*o))
                         out << p.value(*o) << '\n';
-                out << "pages: " << text << '\n';
+                const QStringList counts = text.split(QLatin1Char('\n'));
+                if (p.isSet(pdf) || p.isSet(dump) || p.isSet(png))
+                    out << "pages: " << counts.value(0) << '\n';
+                if (p.isSet(csv))
+                    out << "rows: " << counts.value(1) << '\n';
             } else if (rc == 3) {
                 out << text << '\n';
             } else {
@@ -136,7 +143,7 @@ const CommandRegistration registration{
     "report",
     {"--server S --user U [--password P] [--company N] --date DD/MM/YYYY [--line ID] [--situacao 0|1|2] "
      "[--habilitacao A,B] [--lote N,M] [--camara N,M] [--assinatura 0|1] [--pdf FILE] [--dump FILE] "
-     "[--png FILE] [--plugin PATH]",
+     "[--png FILE] [--csv FILE] [--plugin PATH]",
      reportRun}};
 
 } // namespace

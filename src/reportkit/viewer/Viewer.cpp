@@ -82,6 +82,8 @@ protected:
         const double s = m_viewer.PixelsPerMicrometre();
         painter.scale(s, s);
         report->paintPage(n, painter);
+        if (m_viewer.PaintOverPage)
+            m_viewer.PaintOverPage(n, painter);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
 class QScrollBar;
 class QListView;
 
@@ -88,6 +89,9 @@ public:
 
     // Colours and spacing around the page.
     int DeadSpace = 30;
+
+    // Drawn over the shown page with the painter in the page's micrometres (find highlights).
+    std::function<void(int page, QPainter &painter)> PaintOverPage;
 
 Q_SIGNALS:
     void PageChange();

@@ -1,0 +1,151 @@
+#include "R10Planilha.h"
+
+#include "RMapaRegistroPHV6.h"
+#include "data/ClientDataSet.h"
+#include "data/Errors.h"
+#include "data/Field.h"
+#include "data/Formatting.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+
+namespace r10::reports {
+
+namespace {
+
+// Master columns first, then the item list's, in the order the report prints them.
+struct Coluna
+{
+    const char *cabecalho;
+    const char *campo;
+    enum Tipo
+    {
+        Texto,
+        Data,
+        Momento,
+        Decimal
+    } tipo;
+    bool doItem;
+};
+
+const Coluna kColunas[] = {
+    {"Data do Abate", "DATA_ABATE", Coluna::Data, false},
+    {"Linha Produção", "DESCRICAO_LINHA", Coluna::Texto, false},
+    {"Câmara", "DESCRICAO_CAMARA", Coluna::Texto, false},
+    {"Fechamento", "DATA_FECHAMENTO_CAMARA", Coluna::Momento, false},
+    {"Abertura", "DATA_ABERTURA_CAMARA", Coluna::Momento, false},
+    {"Data Início Coleta", "DATA_INICIO_COLETA", Coluna::Momento, false},
+    {"Data Final Coleta", "DATA_FIM_COLETA", Coluna::Momento, false},
+    {"Lote", "LOTE", Coluna::Texto, true},
+    {"Sequência", "SEQUENCIAL", Coluna::Texto, true},
+    {"Banda", "BANDA", Coluna::Texto, true},
+    {"Habilitação", "PROCEDENCIA", Coluna::Texto, true},
+    {"SISBOV", "NUMERO_DIA", Coluna::Texto, true},
+    {"pH", "VALOR_PH", Coluna::Decimal, true},
+    {"Conforme Para", "STATUS", Coluna::Texto, true},
+    {"Motivo Desclassificação", "ANOMALIAS", Coluna::Texto, true},
+    // The half carcass's own classification ("EX" conforms), which splits the totals into
+    // approved and rejected.
+    {"Classificação", "STATUS1", Coluna::Texto, true},
+};
+
+QString valor(const data::Field &campo, Coluna::Tipo tipo)
+{
+    if (campo.IsNull())
+        return QString();
+    switch (tipo) {
+    case Coluna::Data:
+        return data::formatDateTime(QStringLiteral("dd/mm/yyyy"), campo.AsDateTime());
+    case Coluna::Momento:
+        return data::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), campo.AsDateTime());
+    case Coluna::Decimal:
+        // As the report prints it, and with a comma whatever the number settings of the run.
+        return QString::number(campo.AsFloat(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    case Coluna::Texto:
+        break;
+    }
+    return campo.AsString();
+}
+
+} // namespace
+
+PlanilhaMeiasCarcacas MontaPlanilha(TF_RMapaRegistroPHV6 &janela)
+{
+    PlanilhaMeiasCarcacas planilha;
+    std::vector<const data::Field *> campos;
+    for (const Coluna &c : kColunas) {
+        planilha.cabecalho << QString::fromUtf8(c.cabecalho);
+        const data::ClientDataSet &origem = c.doItem ? *janela.cds_RelatorioItem : *janela.cds_Relatorio;
+        campos.push_back(&origem.FieldByName(QString::fromLatin1(c.campo)));
+    }
+    data::ClientDataSet &aberturas = *janela.cds_Relatorio;
+    data::ClientDataSet &itens = *janela.cds_RelatorioItem; // follows the opening through its link
+    for (aberturas.First(); !aberturas.Eof(); aberturas.Next()) {
+        for (itens.First(); !itens.Eof(); itens.Next()) {
+            QStringList linha;
+            for (size_t i = 0; i < campos.size(); ++i)
+                linha << valor(*campos[i], kColunas[i].tipo);
+            planilha.linhas.push_back(std::move(linha));
+        }
+    }
+    aberturas.First();
+    return planilha;
+}
+
+QString campoCsv(const QString &valor)
+{
+    const bool aspas = valor.contains(QLatin1Char(';')) || valor.contains(QLatin1Char('"')) ||
+                       valor.contains(QLatin1Char('\n')) || valor.contains(QLatin1Char('\r')) ||
+                       (!valor.isEmpty() && (valor.front().isSpace() || valor.back().isSpace()));
+    if (!aspas)
+        return valor;
+    QString dobrado = valor;
+    dobrado.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + dobrado + QLatin1Char('"');
+}
+
+QByteArray textoCsv(const PlanilhaMeiasCarcacas &planilha)
+{
+    QString texto;
+    auto linha = [&texto](const QStringList &campos) {
+        for (qsizetype i = 0; i < campos.size(); ++i) {
+            if (i > 0)
+                texto += QLatin1Char(';');
+            texto += campoCsv(campos[i]);
+        }
+        texto += QLatin1String("\r\n");
+    };
+    linha(planilha.cabecalho);
+    for (const QStringList &l : planilha.linhas)
+        linha(l);
+    return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+}
+
+int EscrevePlanilhaCsv(TF_RMapaRegistroPHV6 &janela, const QString &arquivo)
+{
+    // Replacing a device or a folder by a file is never what was meant.
+    const QFileInfo destino(arquivo);
+    if (destino.exists() && !destino.isFile())
+        throw IOError(QStringLiteral("Não foi possível gravar '%1': não é um arquivo comum.").arg(arquivo));
+    const PlanilhaMeiasCarcacas planilha = MontaPlanilha(janela);
+    const QByteArray texto = textoCsv(planilha);
+    QSaveFile file(arquivo);
+    errno = 0;
+    // Flushed before the commit: a write error met by the flush inside commit() goes unnoticed
+    // and the cut file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly) || file.write(texto) != texto.size() || !file.flush() ||
+        !file.commit()) {
+        // A short write (a full disk, a size limit) leaves Qt without a reason; the system has one.
+        const QString motivo =
+            file.error() == QFileDevice::NoError || file.errorString() == QLatin1String("Unknown error")
+                ? (errno ? QString::fromLocal8Bit(std::strerror(errno))
+                         : QStringLiteral("gravação incompleta"))
+                : file.errorString();
+        throw IOError(QStringLiteral("Não foi possível gravar '%1': %2").arg(arquivo, motivo));
+    }
+    return static_cast<int>(planilha.linhas.size());
+}
+
+} // namespace r10::reports

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace r10::reports {
+
+class TF_RMapaRegistroPHV6;
+
+// The day's readings as a table: one row per half carcass the report prints.
+struct PlanilhaMeiasCarcacas
+{
+    QStringList cabecalho;
+    std::vector<QStringList> linhas;
+};
+
+// Read from the datasets of the run the window has just prepared (PreparaRelatorio): every
+// chamber opening, and under it the half carcasses its item list prints, with the same filters.
+// Dates as dd/mm/yyyy, moments as dd/mm/yyyy hh:nn:ss, pH with a decimal comma.
+PlanilhaMeiasCarcacas MontaPlanilha(TF_RMapaRegistroPHV6 &janela);
+
+// One field of a ";"-separated line: quoted, its quotes doubled, when it holds a ";", a quote or
+// a line break, or starts or ends with a blank (which a spreadsheet would drop).
+QString campoCsv(const QString &valor);
+
+// The whole file as a spreadsheet set to Portuguese opens it as it stands: UTF-8 with a
+// byte-order mark, ";" between fields, CR LF after every line, the header first.
+QByteArray textoCsv(const PlanilhaMeiasCarcacas &planilha);
+
+// Writes the file through a temporary one in the same folder that replaces it only once all of
+// it is written; on a failure the previous file stays as it was and r10::IOError says why.
+// Returns the number of half carcasses written.
+int EscrevePlanilhaCsv(TF_RMapaRegistroPHV6 &janela, const QString &arquivo);
+
+} // namespace r10::reports

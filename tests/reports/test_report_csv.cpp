@@ -1,0 +1,400 @@
+// The day's readings as a spreadsheet file: the same half carcasses the report prints, under
+// every filter, in a format a Portuguese spreadsheet reads as it stands.
+
+#include "data/Errors.h"
+#include "data/Query.h"
+#include "gen/DemoGenerator.h"
+#include "reports/R10Planilha.h"
+#include "reports/R10RelatorioArquivo.h"
+#include "session/GlobalLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using r10::reports::PedidoRelatorio;
+using r10::reports::ResultadoRelatorio;
+
+const QDate kDia(2025, 1, 23);
+const char *const kUser = "planilha";
+const char *const kPassword = "planilha-senha";
+const char *const kRolePassword = "Papel_2025";
+
+// Reads back a file of ";"-separated fields with quoted fields, as the writer makes them.
+std::vector<QStringList> readCsv(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    std::vector<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(';')) {
+            row << field;
+            field.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            row << field;
+            field.clear();
+            rows.push_back(row);
+            row.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    EXPECT_TRUE(field.isEmpty() && row.isEmpty()) << "the last line ends with CR LF";
+    return rows;
+}
+
+// Every half carcass an item list prints, as "SEQUENCIAL-BANDA", read from the page dump: a
+// band cell is an "A" or "B" centred under a "Banda" caption; its sequence is the text on
+// the same line centred under the nearest "Seq." caption.
+QStringList printedHalves(const QByteArray &json)
+{
+    struct Text
+    {
+        QString text;
+        double x, y, w;
+        double centre() const { return x + w / 2; }
+    };
+    QStringList halves;
+    const QJsonArray pages = QJsonDocument::fromJson(json).object().value(QStringLiteral("pages")).toArray();
+    for (const QJsonValue &page : pages) {
+        std::vector<Text> texts, bands, seqs;
+        for (const QJsonValue &v : page.toObject().value(QStringLiteral("items")).toArray()) {
+            const QJsonObject o = v.toObject();
+            if (!o.contains(QStringLiteral("text")))
+                continue;
+            const Text t{o.value(QStringLiteral("text")).toString(), o.value(QStringLiteral("x")).toDouble(),
+                         o.value(QStringLiteral("y")).toDouble(), o.value(QStringLiteral("w")).toDouble()};
+            texts.push_back(t);
+            if (t.text == QLatin1String("Banda"))
+                bands.push_back(t);
+            if (t.text == QLatin1String("Seq."))
+                seqs.push_back(t);
+        }
+        for (const Text &t : texts) {
+            if (t.text != QLatin1String("A") && t.text != QLatin1String("B"))
+                continue;
+            const auto under = std::find_if(bands.begin(), bands.end(), [&](const Text &b) {
+                return std::abs(b.centre() - t.centre()) < 300 && t.y > b.y;
+            });
+            if (under == bands.end())
+                continue;
+            const auto seq = std::min_element(seqs.begin(), seqs.end(), [&](const Text &a, const Text &b) {
+                return std::abs(a.centre() - t.centre()) < std::abs(b.centre() - t.centre());
+            });
+            if (seq == seqs.end()) {
+                ADD_FAILURE() << "a band cell without a sequence column";
+                continue;
+            }
+            QString sequence;
+            for (const Text &s : texts)
+                if (std::abs(s.y - t.y) < 200 && std::abs(s.centre() - seq->centre()) < 300)
+                    sequence = s.text;
+            halves << sequence + QLatin1Char('-') + t.text;
+        }
+    }
+    halves.sort();
+    return halves;
+}
+
+class ReportCsv : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(s_dir->isValid());
+        const QString path = s_dir->filePath(QStringLiteral("demo.db"));
+        r10::hostdb::DemoOptions options;
+        options.headPerDay = 60;
+        options.lastDate = kDia;
+        options.credentials = {QString::fromLatin1(kUser), QString::fromLatin1(kPassword),
+                               QString::fromLatin1(kRolePassword)};
+        r10::hostdb::generateDemoDatabase(path, options);
+        qputenv("R10_SETTINGS", QFile::encodeName(s_dir->filePath(QStringLiteral("absent.ini"))));
+        qputenv("R10_ROLE_PASSWORD", kRolePassword);
+        s_session = std::make_unique<r10::session::TGlobal_Library>(nullptr);
+        auto &p = s_session->DBXConnection->Params();
+        p.SetValue(QStringLiteral("Database"), QStringLiteral("sqlite:") + path);
+        p.SetValue(QStringLiteral("User_Name"), QString::fromLatin1(kUser));
+        p.SetValue(QStringLiteral("Password"), QString::fromLatin1(kPassword));
+        p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+        s_session->DBXConnection->Open();
+        qunsetenv("R10_ROLE_PASSWORD");
+    }
+    static void TearDownTestSuite()
+    {
+        s_session.reset();
+        s_dir.reset();
+    }
+
+    static r10::data::Connection &conexao() { return *s_session->DBXConnection; }
+
+    // The chamber codes with an opening on the day, in code order.
+    static QStringList camarasDoDia()
+    {
+        r10::data::Query q(&conexao());
+        q.SetSQL(
+            {QStringLiteral("SELECT DISTINCT C.CODIGO_CAMARA FROM VELTO_PEC.HISTORICO_ABERTURA_CAMARA H, "
+                            "VELTO_MAT.CAMARA C WHERE H.ID_CAMARA = C.ID_CAMARA AND H.DATA_ABATE = :D "
+                            "ORDER BY C.CODIGO_CAMARA")});
+        q.ParamByName(QStringLiteral("D")).SetAsDate(kDia);
+        q.Open();
+        QStringList codes;
+        for (q.First(); !q.Eof(); q.Next())
+            codes << q.Fields(0).AsString();
+        return codes;
+    }
+
+    struct Run
+    {
+        ResultadoRelatorio resultado;
+        std::vector<QStringList> rows; // header first
+        QStringList printed;
+    };
+
+    Run run(PedidoRelatorio pedido)
+    {
+        pedido.dataAbate = kDia;
+        pedido.arquivoCsv = m_out.filePath(QStringLiteral("dia.csv"));
+        pedido.arquivoDump = m_out.filePath(QStringLiteral("dia.json"));
+        QFile::remove(pedido.arquivoCsv);
+        QFile::remove(pedido.arquivoDump);
+        Run r;
+        r.resultado = r10::reports::GeraRelatorioArquivo(pedido, &conexao());
+        if (r.resultado.semDados)
+            return r;
+        QFile csv(pedido.arquivoCsv), dump(pedido.arquivoDump);
+        EXPECT_TRUE(csv.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(dump.open(QIODevice::ReadOnly));
+        r.rows = readCsv(csv.readAll());
+        r.printed = printedHalves(dump.readAll());
+        return r;
+    }
+
+    // "SEQUENCIA-BANDA" of every data row.
+    static QStringList halvesOf(const std::vector<QStringList> &rows)
+    {
+        QStringList halves;
+        for (size_t i = 1; i < rows.size(); ++i)
+            halves << rows[i].value(8) + QLatin1Char('-') + rows[i].value(9);
+        halves.sort();
+        return halves;
+    }
+
+    QTemporaryDir m_out;
+
+private:
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline std::unique_ptr<r10::session::TGlobal_Library> s_session;
+};
+
+TEST_F(ReportCsv, OneRowPerPrintedHalfCarcassUnderEveryFilter)
+{
+    // Lots and enablements come from the unfiltered day, so every filter keeps some rows.
+    const Run todos = run({});
+    ASSERT_FALSE(todos.resultado.semDados);
+    ASSERT_GT(todos.rows.size(), 40u);
+    QStringList lotes, habilitacoes;
+    for (size_t i = 1; i < todos.rows.size(); ++i) {
+        if (!lotes.contains(todos.rows[i].value(7)))
+            lotes << todos.rows[i].value(7);
+        if (!habilitacoes.contains(todos.rows[i].value(10)))
+            habilitacoes << todos.rows[i].value(10);
+    }
+    ASSERT_GE(lotes.size(), 2);
+    const QStringList camaras = camarasDoDia();
+    ASSERT_GE(camaras.size(), 2);
+
+    struct Caso
+    {
+        const char *porque;
+        int situacao;
+        QStringList habilitacoes, lotes, camaras;
+    };
+    const std::vector<Caso> casos = {
+        {"Todas", 2, {}, {}, {}},
+        {"Conforme", 0, {}, {}, {}},
+        {"Não Conforme", 1, {}, {}, {}},
+        {"one enablement", 2, {habilitacoes.first()}, {}, {}},
+        {"two lots", 2, {}, lotes.mid(0, 2), {}},
+        {"one chamber", 2, {}, {}, {camaras.first()}},
+        {"everything at once", 0, {habilitacoes.first()}, lotes.mid(0, 2), camaras},
+    };
+    std::map<int, qsizetype> porSituacao;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.porque);
+        PedidoRelatorio pedido;
+        pedido.situacao = c.situacao;
+        pedido.habilitacoes = c.habilitacoes;
+        pedido.lotes = c.lotes;
+        pedido.camaras = c.camaras;
+        const Run r = run(pedido);
+        if (r.resultado.semDados)
+            continue; // a combination with nothing to print writes nothing at all
+        ASSERT_FALSE(r.rows.empty());
+        const qsizetype linhas = static_cast<qsizetype>(r.rows.size()) - 1;
+        EXPECT_EQ(r.resultado.linhasCsv, linhas);
+        EXPECT_EQ(linhas, r.printed.size()) << "rows against the half carcasses on the pages";
+        EXPECT_EQ(halvesOf(r.rows), r.printed);
+        for (size_t i = 1; i < r.rows.size(); ++i) {
+            if (!c.habilitacoes.isEmpty()) {
+                EXPECT_TRUE(c.habilitacoes.contains(r.rows[i].value(10)));
+            }
+            if (!c.lotes.isEmpty()) {
+                EXPECT_TRUE(c.lotes.contains(r.rows[i].value(7)));
+            }
+        }
+        if (c.habilitacoes.isEmpty() && c.lotes.isEmpty() && c.camaras.isEmpty())
+            porSituacao[c.situacao] = linhas;
+    }
+    EXPECT_GT(porSituacao[0], 0);
+    EXPECT_GT(porSituacao[1], 0);
+    // A record not yet classified passes only under "Todas".
+    EXPECT_LE(porSituacao[0] + porSituacao[1], porSituacao[2]);
+    EXPECT_LT(porSituacao[0], porSituacao[2]);
+}
+
+TEST_F(ReportCsv, ValuesAreWrittenTheWayABrazilianSpreadsheetReadsThem)
+{
+    const Run r = run({});
+    ASSERT_FALSE(r.resultado.semDados);
+    ASSERT_GT(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0],
+              (QStringList{QStringLiteral("Data do Abate"), QStringLiteral("Linha Produção"),
+                           QStringLiteral("Câmara"), QStringLiteral("Fechamento"), QStringLiteral("Abertura"),
+                           QStringLiteral("Data Início Coleta"), QStringLiteral("Data Final Coleta"),
+                           QStringLiteral("Lote"), QStringLiteral("Sequência"), QStringLiteral("Banda"),
+                           QStringLiteral("Habilitação"), QStringLiteral("SISBOV"), QStringLiteral("pH"),
+                           QStringLiteral("Conforme Para"), QStringLiteral("Motivo Desclassificação"),
+                           QStringLiteral("Classificação")}));
+    const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    const QRegularExpression moment(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+    const QRegularExpression ph(QStringLiteral("^\\d+,\\d\\d$"));
+    int withAnomalies = 0;
+    for (size_t i = 1; i < r.rows.size(); ++i) {
+        const QStringList &row = r.rows[i];
+        ASSERT_EQ(row.size(), 16);
+        EXPECT_EQ(row[0], QStringLiteral("23/01/2025"));
+        EXPECT_TRUE(moment.match(row[3]).hasMatch()) << row[3].toStdString();
+        EXPECT_TRUE(moment.match(row[4]).hasMatch()) << row[4].toStdString();
+        EXPECT_TRUE(row[12].isEmpty() || ph.match(row[12]).hasMatch()) << row[12].toStdString();
+        EXPECT_TRUE(row[9] == QLatin1String("A") || row[9] == QLatin1String("B"));
+        withAnomalies += row[14].isEmpty() ? 0 : 1;
+    }
+    EXPECT_TRUE(date.match(r.rows[1][0]).hasMatch());
+    EXPECT_GT(withAnomalies, 0) << "the demo day has disqualified halves";
+}
+
+TEST_F(ReportCsv, ARunWithNothingToPrintWritesNoFile)
+{
+    PedidoRelatorio pedido;
+    pedido.lotes = {QStringLiteral("9999")};
+    const Run r = run(pedido);
+    EXPECT_TRUE(r.resultado.semDados);
+    EXPECT_FALSE(QFile::exists(m_out.filePath(QStringLiteral("dia.csv"))));
+}
+
+TEST_F(ReportCsv, AFailedWriteLeavesThePreviousFileAsItWas)
+{
+    const QString arquivo = m_out.filePath(QStringLiteral("anterior.csv"));
+    {
+        QFile old(arquivo);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("conteúdo anterior\r\n");
+    }
+    struct Caso
+    {
+        const char *porque;
+        QString destino;
+    };
+    const Caso casos[] = {
+        {"a folder that does not exist", m_out.filePath(QStringLiteral("sem/pasta.csv"))},
+        {"a folder, not a file", m_out.path()},
+        {"a device", QStringLiteral("/dev/null")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.porque);
+        PedidoRelatorio pedido;
+        pedido.dataAbate = kDia;
+        pedido.arquivoCsv = c.destino;
+        try {
+            r10::reports::GeraRelatorioArquivo(pedido, &conexao());
+            ADD_FAILURE() << "no error";
+        } catch (const r10::IOError &e) {
+            EXPECT_TRUE(e.message().contains(c.destino)) << e.message().toStdString();
+        }
+    }
+    QFile old(arquivo);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("conteúdo anterior\r\n"));
+    EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("anterior.csv")})
+        << "no temporary file stays behind";
+}
+
+struct CampoCase
+{
+    const char *valor;
+    const char *escrito;
+};
+
+TEST(CsvField, QuotedOnlyWhereASpreadsheetWouldMisreadIt)
+{
+    const CampoCase cases[] = {
+        {"UE, HIL, EUA", "UE, HIL, EUA"},
+        {"5,62", "5,62"},
+        {"", ""},
+        {"Linha 1; abate", "\"Linha 1; abate\""},
+        {"Câmara \"A\"", "\"Câmara \"\"A\"\"\""},
+        {"duas\nlinhas", "\"duas\nlinhas\""},
+        {"fim\r", "\"fim\r\""},
+        {" 12", "\" 12\""},
+        {"12 ", "\"12 \""},
+    };
+    for (const CampoCase &c : cases) {
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(r10::reports::campoCsv(QString::fromUtf8(c.valor)), QString::fromUtf8(c.escrito));
+    }
+}
+
+TEST(CsvField, AWholeFileRoundTripsThroughAReader)
+{
+    r10::reports::PlanilhaMeiasCarcacas planilha;
+    planilha.cabecalho = {QStringLiteral("Câmara"), QStringLiteral("pH")};
+    planilha.linhas = {{QStringLiteral("1 - \"Fria\"; leste"), QStringLiteral("5,60")},
+                       {QStringLiteral("duas\r\nlinhas"), QString()}};
+    const QByteArray bytes = r10::reports::textoCsv(planilha);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const std::vector<QStringList> rows = readCsv(bytes);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], planilha.cabecalho);
+    EXPECT_EQ(rows[1], planilha.linhas[0]);
+    EXPECT_EQ(rows[2], planilha.linhas[1]);
+}
+
+} // namespace
