@@ -38,7 +38,8 @@ QToolButton *rowButton(QWidget *parent, const QString &name, const QString &hint
 
 } // namespace
 
-TPreviewFindRow::TPreviewFindRow(TCF_Preview7 &preview) : QWidget(&preview), m_preview(preview)
+TPreviewFindRow::TPreviewFindRow(TCF_Preview7 &preview)
+    : QWidget(&preview), m_preview(preview), m_viewer(preview.ppViewer1)
 {
     setObjectName(QStringLiteral("FindRow"));
     auto *layout = new QHBoxLayout(this);
@@ -95,7 +96,8 @@ TPreviewFindRow::TPreviewFindRow(TCF_Preview7 &preview) : QWidget(&preview), m_p
 
 TPreviewFindRow::~TPreviewFindRow()
 {
-    m_preview.ppViewer1->PaintOverPage = nullptr;
+    if (m_viewer)
+        m_viewer->PaintOverPage = nullptr;
 }
 
 bool TPreviewFindRow::eventFilter(QObject *watched, QEvent *event)

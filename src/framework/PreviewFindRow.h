@@ -15,7 +15,8 @@ class QToolButton;
 
 namespace r10::reportkit {
 class TppReport;
-}
+class TppViewer;
+} // namespace r10::reportkit
 
 namespace r10::framework {
 
@@ -61,6 +62,8 @@ private:
     void scrollIntoView(const QRectF &area);
 
     TCF_Preview7 &m_preview;
+    // The window deletes its viewer before this row: the destructor must not reach a dead one.
+    QPointer<reportkit::TppViewer> m_viewer;
     QPointer<reportkit::TppReport> m_indexed; // the report whose pages m_index reads
     QMetaObject::Connection m_regenerates;
     std::unique_ptr<reportkit::TextSearchIndex> m_index;
