@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the main job on the embedded demo host database: with a display the
 # report window opens through the plug-in's exports; without one the demo day's report is
-# written to out/ as PDF and as a PNG of page 1.
+# written to out/ as PDF, as a PNG of page 1 and as a CSV of its half carcasses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,12 +33,13 @@ build/r10host summary "$DB"
 DAY="${R10_DEMO_DATE:-$(date +%Y-%m-%d)}"
 DDMMYYYY="$(date -d "$DAY" +%d/%m/%Y)"
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -z "${R10_DEMO_HEADLESS:-}" ]]; then
-  echo "Opening the report window; choose the date $DDMMYYYY and press Visualiza."
+  echo "Opening the report window; choose the date $DDMMYYYY and press Visualiza (Ctrl+F finds a text in the preview)."
   build/r10host --server "sqlite:$DB" --user "$R10_DEMO_USER" --company 1 window
 else
   mkdir -p out
   PDF="out/R10-$DAY.pdf"
   PNG="out/R10-$DAY-page1.png"
+  CSV="out/R10-$DAY.csv"
   QT_QPA_PLATFORM=offscreen build/r10host --server "sqlite:$DB" --user "$R10_DEMO_USER" --company 1 \
-    report --date "$DDMMYYYY" --pdf "$PDF" --png "$PNG"
+    report --date "$DDMMYYYY" --pdf "$PDF" --png "$PNG" --csv "$CSV"
 fi
