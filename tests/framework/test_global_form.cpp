@@ -6,6 +6,7 @@
 #include "framework/testing/RecordingMessageService.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -101,7 +102,8 @@ TEST_F(GlobalFormTest, HouseFrame)
     EXPECT_EQ(plain.windowTitle(), QStringLiteral("<Inserir um Título>"));
     EXPECT_EQ(plain.size(), QSize(615, 335));
     EXPECT_EQ(plain.minimumSize(), plain.maximumSize()) << "fixed size";
-    EXPECT_EQ(plain.font().pixelSize(), 11);
+    EXPECT_EQ(plain.font().pointSize(), 8);
+    EXPECT_EQ(QFontInfo(plain.font()).family(), QStringLiteral("FreeSans")) << "the house font is installed";
     struct Part
     {
         const char *name;
