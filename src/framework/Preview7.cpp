@@ -91,7 +91,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CF_Preview7"));
     setWindowTitle(QStringLiteral("Visualização"));
-    setFont(houseFont(11));
+    setFont(houseFont(8));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     resize(941, 658);
 
@@ -108,7 +108,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent)
     L_Status = new QLabel(QStringLiteral("..."), Panel1);
     L_Status->setObjectName(QStringLiteral("L_Status"));
     L_Status->move(11, 2);
-    L_Status->setFont(houseFont(11, true));
+    L_Status->setFont(houseFont(8, true));
     L_Status->setMinimumWidth(600);
 
     auto *line = new QFrame(this);
@@ -168,7 +168,7 @@ void TCF_Preview7::buildToolBar()
     NumEdit1->SetDecimals(0);
     NumEdit1->SetShowSeparator(true);
     NumEdit1->SetValue(1);
-    NumEdit1->setFont(houseFont(13, true));
+    NumEdit1->setFont(houseFont(10, true)); // height -13: 10 point
     SpeedButton5 =
         speedButton(Panel2, QStringLiteral("SpeedButton5"), QRect(98, 20, 25, 25),
                     QStringLiteral("Próxima página"), style()->standardIcon(QStyle::SP_MediaSeekForward));
