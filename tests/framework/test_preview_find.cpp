@@ -4,6 +4,7 @@
 #include "framework/Preview7.h"
 #include "framework/PreviewFindRow.h"
 #include "framework/testing/RecordingMessageService.h"
+#include "framework/testing/ReviewPicture.h"
 #include "reportkit/MemoryPipeline.h"
 #include "reportkit/Report.h"
 #include "reportkit/TextMeasure.h"
@@ -221,6 +222,7 @@ TEST_F(PreviewFind, EveryOccurrenceOnTheShownPageIsHighlightedAndOnlyThere)
         ASSERT_EQ(onPage.size(), 2u);
         for (const TextMatch &m : onPage)
             EXPECT_GT(highlighted(m), 0.3) << "occurrence on line " << m.item;
+        r10::framework::testing::saveReviewPicture(&window, QStringLiteral("preview-find-highlight"));
 
         // The same place without a search shows no colour.
         row().Close();
