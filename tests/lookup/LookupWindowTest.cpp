@@ -33,10 +33,8 @@ using Single = TF_PesquisaGlobal7;
 
 namespace {
 
-const QString kCities =
-    QStringLiteral("select ROWID, codigo \"Código\", nome \"Nome\", uf \"UF\" from velto.cidade");
-const QString kTickedCities = QStringLiteral(
-    "select 0 SEL, codigo \"Código\", nome \"Nome\", uf \"UF\" from velto.cidade order by codigo");
+const QString kCities = LookupDatabase::citiesSql();
+const QString kTickedCities = LookupDatabase::tickedCitiesSql();
 constexpr int kContendo = 3;
 
 class LookupWindows : public ::testing::Test
