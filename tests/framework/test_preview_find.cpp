@@ -111,6 +111,13 @@ protected:
     int shownPage() { return window.ppViewer1->AbsolutePageNo(); }
     QString status() { return window.L_Status->text(); }
 
+    // The zoom item as if the user had picked it from the list.
+    void zoomTo(int item)
+    {
+        window.AdrockComboBox1->setCurrentIndex(item);
+        Q_EMIT window.AdrockComboBox1->activated(item);
+    }
+
     void search(const QString &text)
     {
         QTest::keyClick(window.NumEdit1, Qt::Key_F, Qt::ControlModifier);
@@ -214,7 +221,7 @@ TEST_F(PreviewFind, F3FromThePageBoxCarriesOnFromThePageTheUserPagedTo)
 TEST_F(PreviewFind, EveryOccurrenceOnTheShownPageIsHighlightedAndOnlyThere)
 {
     whileShown(window, rows.report, [&] {
-        window.AdrockComboBox1->setCurrentIndex(7); // 100%: letters big enough to tell colours apart
+        zoomTo(7); // 100%: letters big enough to tell colours apart
         search(QStringLiteral("camara fria"));
         const TextSearchCursor &cursor = row().Cursor();
         ASSERT_EQ(cursor.count(), 3);
@@ -334,7 +341,7 @@ TEST_F(PreviewFind, APrintFromThePreviewForgetsWhatWasFound)
 TEST_F(PreviewFind, AnOccurrenceBelowTheViewIsScrolledIntoIt)
 {
     whileShown(window, rows.report, [&] {
-        window.AdrockComboBox1->setCurrentIndex(8); // 150%: a page is taller than the view
+        zoomTo(8); // 150%: a page is taller than the view
         ViewerScrollBar &v = window.ppViewer1->ScrollBox().VertScrollBar();
         ASSERT_EQ(v.Position(), 0);
         const int lastOnPage1 = [&] {
