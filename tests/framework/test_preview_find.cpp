@@ -1,6 +1,7 @@
 // Find in the preview: the row, its keys, the highlights, and the designed window around it.
 
 #include "framework/NumEdit.h"
+#include "framework/OwnerDrawnList.h"
 #include "framework/Preview7.h"
 #include "framework/PreviewFindRow.h"
 #include "framework/testing/RecordingMessageService.h"
