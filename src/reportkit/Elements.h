@@ -55,6 +55,8 @@ public:
     int Tag = 0;
     // Grows to the height of the band or region that holds it (frames, cell boxes, rules).
     bool StretchWithParent = false;
+    // Moves down by as much as that element, printed before it in the same band, grew.
+    TppComponent *ShiftRelativeTo = nullptr;
     // Runs as the element prints, once per printed instance.
     std::function<void()> OnPrint;
 
@@ -71,7 +73,8 @@ public:
     QColor FontColor = Qt::black;
     TextAlign Alignment = TextAlign::Left;
     bool WordWrap = false;
-    bool Stretch = false; // the element grows to hold every wrapped line
+    bool Stretch = false;  // the element grows to hold every wrapped line
+    bool AutoSize = false; // the box is as wide as the text, growing away from its alignment edge
     bool Transparent = true;
     QColor Color = Qt::white; // background when not transparent
 };
@@ -183,9 +186,8 @@ public:
     TppChildReport &Report() { return *m_report; }
     const TppChildReport &Report() const { return *m_report; }
 
+    // With ShiftRelativeTo: placed below that sub-report's grown end instead of its design top.
     bool KeepTogether = false;
-    // Placed below that element's grown bottom instead of at its own design top.
-    TppComponent *ShiftRelativeTo = nullptr;
 
 private:
     std::unique_ptr<TppChildReport> m_report;
