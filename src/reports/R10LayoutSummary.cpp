@@ -91,8 +91,9 @@ struct ReasonColumn
     TextAlign align;
 };
 
+// Neighbouring cells overlap by one rule so their shared border prints once.
 constexpr ReasonColumn kReasonColumns[] = {
-    {{0.265, 14.817}, {1.323, 13.494}, "Código", "CODIGO", TextAlign::Right},
+    {{0.265, 14.288 + kRule}, {1.323, 13.494}, "Código", "CODIGO", TextAlign::Right},
     {{14.288, 148.697}, {16.669, 147.109}, "Descrição", "DESCRICAO", TextAlign::Left},
     {{148.432, 166.424}, {150.019, 165.1}, "Quantidade", "QTDE", TextAlign::Right},
 };

@@ -29,7 +29,6 @@ constexpr int kMargin = 6350;
 constexpr int kPageWidth = 297000;
 constexpr int kPageHeight = 210000;
 constexpr int kFooterTop = kPageHeight - kMargin - 22490;
-constexpr int kPen = 265;
 
 // The 1,200-head demo of 15/12/2026. The day before is edited: a rendering reason of 100
 // characters, a half carcass with 40 characters of anomaly codes, and the openings of the day
@@ -120,17 +119,24 @@ void expectWellPrinted(const std::vector<Page> &pages)
                 if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
                     fail(where(page, a) + " overlaps " + where(page, b));
             }
-        // Two boxes whose borders lie side by side print one border twice as heavy.
+        // A box draws its border inside itself: where two boxes share a border they overlap by
+        // one pen and print it once; borders lying side by side print it twice as heavy.
         const std::vector<Rect> &boxes = pages[n].boxes;
-        for (size_t i = 0; i < boxes.size(); ++i)
-            for (size_t j = 0; j < boxes.size(); ++j) {
-                const Rect &a = boxes[i];
-                const Rect &b = boxes[j];
-                if (i == j || a.x >= b.x + b.w || b.x >= a.x + a.w)
+        for (const Rect &a : boxes)
+            for (const Rect &b : boxes) {
+                if (&a == &b)
                     continue;
-                const int gap = b.y - (a.y + a.h); // from a's bottom border to b's top border
-                if (gap >= 0 && gap < kPen)
+                const bool acrossX = a.x < b.x + b.w && b.x < a.x + a.w;
+                const bool acrossY = a.y < b.y + b.h && b.y < a.y + a.h;
+                // a's bottom (right) border against b's top (left) border.
+                const auto doubled = [&](int aEnd, int bStart) {
+                    const int overlap = std::min(aEnd, bStart + b.pen) - std::max(aEnd - a.pen, bStart);
+                    return overlap > -a.pen / 2 && overlap < a.pen / 2;
+                };
+                if (acrossX && doubled(a.y + a.h, b.y))
                     fail("page " + std::to_string(page) + ": doubled border at y " + std::to_string(b.y));
+                if (acrossY && doubled(a.x + a.w, b.x))
+                    fail("page " + std::to_string(page) + ": doubled border at x " + std::to_string(b.x));
             }
     }
     EXPECT_EQ(failures, 0);
