@@ -2,6 +2,7 @@
 #include "reportkit/JsonDump.h"
 #include "reportkit/PagePainter.h"
 #include "reportkit/TextFit.h"
+#include "reportkit/TextMeasure.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -521,6 +522,30 @@ TEST(TextElements, PaintedInkStaysInsideTheBox)
         EXPECT_LE(inkRight, 100 + width * 10);
         EXPECT_GT(inkRight, 100 + width * 10 - 30) << "the box is used up to its end";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextWrapping, AListWithoutBlanksBreaksAfterItsCommas)
+{
+    TextMeasure measure;
+    FontSpec font;
+    font.size = 6;
+    const QString codes = QStringLiteral("10,11,12,13,14,15,16,17,18,20,21,1001,10");
+    const QStringList lines = measure.wrap(font, codes, mm(17.5));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), codes);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].endsWith(QLatin1Char(','))) << lines[i].toStdString();
+        EXPECT_LE(measure.width(font, lines[i]), mm(17.5));
+    }
+    // A word with nowhere to break is cut at the box's edge.
+    const QStringList digits = measure.wrap(font, QStringLiteral("123456789012345678901234567890"), mm(10));
+    ASSERT_GE(digits.size(), 2);
+    for (const QString &line : digits)
+        EXPECT_LE(measure.width(font, line), mm(10));
 }
 
 } // namespace
