@@ -32,6 +32,11 @@ struct FitCase
     bool clipped;
 };
 
+void PrintTo(const FitCase &c, std::ostream *os)
+{
+    *os << c.why;
+}
+
 class LineFitting : public ::testing::TestWithParam<FitCase>
 {
 };
@@ -222,6 +227,11 @@ struct ElementCase
     bool condensed; // some line drawn narrower than measured
     bool clipped;
 };
+
+void PrintTo(const ElementCase &c, std::ostream *os)
+{
+    *os << c.why;
+}
 
 class TextElements : public ::testing::TestWithParam<ElementCase>
 {

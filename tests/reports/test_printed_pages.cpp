@@ -248,6 +248,11 @@ struct DayCase
     int maxPages;
 };
 
+void PrintTo(const DayCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class DemoDays : public PrintedPages, public ::testing::WithParamInterface<DayCase>
 {
 };
