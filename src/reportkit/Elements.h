@@ -55,7 +55,8 @@ public:
     int Tag = 0;
     // Grows to the height of the band or region that holds it (frames, cell boxes, rules).
     bool StretchWithParent = false;
-    // Moves down by as much as that element, printed before it in the same band, grew.
+    // Moves down by as much as that element, printed before it in the same band, grew; a
+    // sub-report shifting after another sub-report starts below that one's grown end.
     TppComponent *ShiftRelativeTo = nullptr;
     // Runs as the element prints, once per printed instance.
     std::function<void()> OnPrint;
@@ -186,7 +187,6 @@ public:
     TppChildReport &Report() { return *m_report; }
     const TppChildReport &Report() const { return *m_report; }
 
-    // With ShiftRelativeTo: placed below that sub-report's grown end instead of its design top.
     bool KeepTogether = false;
 
 private:
