@@ -45,10 +45,20 @@ struct DisplayItem
     Um penWidth = 0;
     int image = -1; // index into Document::images
 
+    // Text: the box the line belongs to, as offsets from x/y (the drawn run never leaves it),
+    // the horizontal condensing of the run and whether it was cut at the box's edges.
+    Um boxDx = 0;
+    Um boxDy = 0;
+    Um boxW = 0;
+    Um boxH = 0;
+    double scale = 1.0;
+    bool clipped = false;
+
     // "Página N de M" is only known after the last page: the text is filled in once generation
-    // ends, aligned inside the box whose width was reserved when the page was laid out.
+    // ends and fitted into the box reserved when the page was laid out.
     bool deferredPageCount = false;
-    int align = 0; // alignment of deferred text inside its reserved box: 0 left, 1 centre, 2 right
+    bool autoSize = false; // deferred text sized to itself inside the reserved box
+    int align = 0;         // alignment of deferred text inside its reserved box: 0 left, 1 centre, 2 right
 };
 
 struct Page

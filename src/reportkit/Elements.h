@@ -55,6 +55,9 @@ public:
     int Tag = 0;
     // Grows to the height of the band or region that holds it (frames, cell boxes, rules).
     bool StretchWithParent = false;
+    // Moves down by as much as that element, printed before it in the same band, grew; a
+    // sub-report shifting after another sub-report starts below that one's grown end.
+    TppComponent *ShiftRelativeTo = nullptr;
     // Runs as the element prints, once per printed instance.
     std::function<void()> OnPrint;
 
@@ -71,7 +74,8 @@ public:
     QColor FontColor = Qt::black;
     TextAlign Alignment = TextAlign::Left;
     bool WordWrap = false;
-    bool Stretch = false; // the element grows to hold every wrapped line
+    bool Stretch = false;  // the element grows to hold every wrapped line
+    bool AutoSize = false; // the box is as wide as the text, growing away from its alignment edge
     bool Transparent = true;
     QColor Color = Qt::white; // background when not transparent
 };
@@ -184,8 +188,6 @@ public:
     const TppChildReport &Report() const { return *m_report; }
 
     bool KeepTogether = false;
-    // Placed below that element's grown bottom instead of at its own design top.
-    TppComponent *ShiftRelativeTo = nullptr;
 
 private:
     std::unique_ptr<TppChildReport> m_report;

@@ -3,6 +3,7 @@
 #include "DisplayFormat.h"
 #include "Paginate.h"
 #include "Report.h"
+#include "TextFit.h"
 #include "TextMeasure.h"
 
 #include <algorithm>
@@ -25,13 +26,33 @@ struct NestedChild
     std::unique_ptr<ChildContent> content;
 };
 
+// A frame or rule that follows the height of the band holding it, keeping its designed
+// distance to the band's bottom (negative: ends above it; positive: overlaps what follows).
+struct Stretching
+{
+    size_t index = 0; // in the band's items
+    Um below = 0;
+};
+
 // One printed instance of a band: its own items, measured, and the child reports it holds.
 struct BandInstance
 {
     Block block;
-    std::vector<DisplayItem> parentHeight; // frames whose height is the band's final height
+    std::vector<Stretching> stretching;
     std::vector<NestedChild> nested;
+    // Where each element ended, for the elements placed below the ones that grew.
+    std::vector<std::pair<const TppComponent *, Um>> bottoms;
 };
+
+// Gives the band's stretching frames their height; they keep their place in the drawing order,
+// so a filled cell stays under its text.
+void stretchFrames(std::vector<DisplayItem> &items, const std::vector<Stretching> &stretching, Um height)
+{
+    for (const Stretching &s : stretching) {
+        DisplayItem &item = items[s.index];
+        item.h = std::max(0, height + s.below - item.y);
+    }
+}
 
 struct ChildContent
 {
@@ -65,7 +86,7 @@ public:
     Generator(TppReport &report, Document &doc, const QDateTime &printTime,
               const std::function<void(int)> &pageDone)
         : m_report(report), m_doc(doc), m_printTime(printTime), m_pageDone(pageDone),
-          m_flow(doc, Flow::Hooks{[this] { startPage(); }, [this] { endPage(); }})
+          m_flow(doc, Flow::Hooks{[this] { startPage(); }, [this] { endPage(); }, [this] { placed(); }})
     {
     }
 
@@ -76,6 +97,7 @@ private:
     std::optional<BandInstance> renderBand(TppBand &band, const TppCustomReport &owner);
     void renderElement(TppComponent &element, const TppCustomReport &owner, BandInstance &out, Um &bottom);
     Um renderText(TppText &element, const QString &text, std::vector<DisplayItem> &out);
+    QVariant fieldValue(Pipeline *pipeline, const QString &field) const;
     std::unique_ptr<ChildContent> renderChild(TppSubReport &sub);
     std::vector<TppDBCalc *> calcsOf(TppCustomReport &report);
     void accumulate(const std::vector<TppDBCalc *> &calcs, const TppCustomReport &owner);
@@ -90,6 +112,11 @@ private:
 
     void startPage();
     void endPage();
+    void placed()
+    {
+        if (m_placing >= 0)
+            m_pageRecord = m_lastRecord = m_placing;
+    }
     void resolvePageCount();
 
     TppReport &m_report;
@@ -100,6 +127,16 @@ private:
     TextMeasure m_text;
     Um m_freshTop = 0;
     int m_detailsOnPage = 0;
+    // The printable area across the band being rendered, in its own coordinates.
+    Span m_area;
+    // Designed bottom of the band or region whose elements are being rendered.
+    Um m_parentBottom = 0;
+    // The main pipeline's row whose bands are being placed, and the last one on this page.
+    int m_placing = -1;
+    int m_pageRecord = -1;
+    int m_lastRecord = -1;
+    // Set while the page footer renders: its data texts read this row of the main pipeline.
+    int m_readRecord = -1;
 };
 
 void Generator::run()
@@ -143,6 +180,7 @@ void Generator::run()
     for (int r = 0; r < rows; ++r) {
         if (pipeline)
             pipeline->MoveTo(r);
+        m_placing = pipeline ? r : -1;
         const size_t firstHeader = (r == 0 || !pipeline) ? 0 : breakLevel(r - 1, r);
         for (size_t g = firstHeader; g < groups.size(); ++g) {
             TppGroup &group = *groups[g];
@@ -168,6 +206,7 @@ void Generator::run()
         }
     }
 
+    m_placing = -1;
     print(m_report.FindBand(BandKind::Summary));
     endPage();
     resolvePageCount();
@@ -182,6 +221,7 @@ void Generator::startPage()
 
     Um top = m_report.MarginTop;
     const Um x = m_report.MarginLeft;
+    m_area = {0, m_report.PageWidth() - m_report.MarginLeft - m_report.MarginRight};
     TppBand *footer = m_report.FindBand(BandKind::Footer);
     const Um bottom = m_report.PageHeight() - m_report.MarginBottom - (footer ? footer->Height : 0);
     if (TppBand *header = m_report.FindBand(BandKind::Header)) {
@@ -191,6 +231,7 @@ void Generator::startPage()
             top += block.height;
         }
     }
+    m_pageRecord = -1;
     m_freshTop = top;
     m_flow.setBody(top, bottom);
 }
@@ -198,7 +239,15 @@ void Generator::startPage()
 void Generator::endPage()
 {
     if (TppBand *footer = m_report.FindBand(BandKind::Footer)) {
-        if (auto instance = renderBand(*footer, m_report)) {
+        // The footer speaks for the page: the row it printed last, not the one the cursor has
+        // already moved on to.
+        m_report.PageRecord = m_pageRecord;
+        m_readRecord = m_pageRecord >= 0 ? m_pageRecord : m_lastRecord;
+        m_area = {0, m_report.PageWidth() - m_report.MarginLeft - m_report.MarginRight};
+        std::optional<BandInstance> instance = renderBand(*footer, m_report);
+        m_readRecord = -1;
+        m_report.PageRecord = -1;
+        if (instance) {
             const Block block = flatten(*instance);
             m_flow.put(block, m_report.MarginLeft,
                        m_report.PageHeight() - m_report.MarginBottom - footer->Height);
@@ -216,13 +265,18 @@ void Generator::resolvePageCount()
             if (!item.deferredPageCount)
                 continue;
             item.text = pageNoText(page.number, count);
-            const Um width = m_text.width(item.font, item.text);
-            const Um box = item.w;
-            if (item.align == 1)
-                item.x += (box - width) / 2;
-            else if (item.align == 2)
-                item.x += box - width;
-            item.w = width;
+            const TextAlign align = item.align == 1   ? TextAlign::Center
+                                    : item.align == 2 ? TextAlign::Right
+                                                      : TextAlign::Left;
+            const Span reserved{item.x + item.boxDx, item.boxW};
+            const LineFit fit =
+                fitLine(m_text.width(item.font, item.text), reserved, align, item.autoSize, item.font.size);
+            item.x = fit.run.left;
+            item.w = fit.run.width;
+            item.boxDx = fit.box.left - item.x;
+            item.boxW = fit.box.width;
+            item.scale = fit.scale;
+            item.clipped = fit.clipped;
             item.deferredPageCount = false;
         }
     }
@@ -270,51 +324,62 @@ std::optional<BandInstance> Generator::renderBand(TppBand &band, const TppCustom
         return std::nullopt;
     BandInstance out;
     Um bottom = band.Height;
+    m_parentBottom = band.Height;
     for (auto &element : band.Elements)
         renderElement(*element, owner, out, bottom);
     out.block.height = band.HeightMode == PrintHeight::Dynamic ? bottom : band.Height;
     return out;
 }
 
+QVariant Generator::fieldValue(Pipeline *pipeline, const QString &field) const
+{
+    if (!pipeline || field.isEmpty())
+        return {};
+    if (m_readRecord >= 0 && pipeline == m_report.DataPipeline.get())
+        return pipeline->FieldValueAt(m_readRecord, field);
+    return pipeline->FieldValue(field);
+}
+
 Um Generator::renderText(TppText &element, const QString &text, std::vector<DisplayItem> &out)
 {
     const FontMetrics fm = m_text.metrics(element.Font);
-    const QStringList lines =
-        element.WordWrap ? m_text.wrap(element.Font, text, element.Width) : QStringList{text};
-    const Um needed =
-        element.WordWrap ? static_cast<Um>(lines.size() - 1) * fm.lineSpacing + fm.height : fm.height;
-    const Um height = element.Stretch ? std::max(element.Height, needed) : element.Height;
+    const Span available =
+        availableBox({element.Left, element.Width}, m_area, element.Alignment, element.AutoSize);
+    const bool wrap = element.WordWrap && !element.AutoSize;
+    const QStringList lines = wrap ? m_text.wrap(element.Font, text, available.width) : QStringList{text};
+    // A grown box adds whole lines, so it keeps the room its one-line design leaves below the text.
+    const Um extra = static_cast<Um>(lines.size() - 1) * fm.lineSpacing;
+    const Um height = element.Stretch ? std::max(element.Height, fm.height) + extra : element.Height;
     if (!element.Transparent)
         out.push_back(
-            rectItem(element.Left, element.Top, element.Width, height, std::nullopt, element.Color, 0));
+            rectItem(available.left, element.Top, available.width, height, std::nullopt, element.Color, 0));
     Um y = element.Top;
-    for (const QString &line : lines) {
-        if (line.isEmpty()) {
-            y += fm.lineSpacing;
+    for (qsizetype i = 0; i < lines.size(); ++i, y += fm.lineSpacing) {
+        // A fixed box shows the lines it has room for.
+        if (i > 0 && y + fm.height > element.Top + height)
+            break;
+        const QString &line = lines.at(i);
+        if (line.isEmpty())
             continue;
-        }
+        const LineFit fit = fitLine(m_text.width(element.Font, line), available, element.Alignment,
+                                    element.AutoSize, element.Font.size);
         DisplayItem item;
         item.kind = ItemKind::Text;
         item.text = line;
         item.font = element.Font;
         item.color = element.FontColor;
         item.ascent = fm.ascent;
-        item.w = m_text.width(element.Font, line);
-        item.h = fm.height;
+        item.x = fit.run.left;
+        item.w = fit.run.width;
         item.y = y;
-        switch (element.Alignment) {
-        case TextAlign::Left:
-            item.x = element.Left;
-            break;
-        case TextAlign::Center:
-            item.x = element.Left + (element.Width - item.w) / 2;
-            break;
-        case TextAlign::Right:
-            item.x = element.Left + element.Width - item.w;
-            break;
-        }
+        item.h = fm.height;
+        item.boxDx = fit.box.left - item.x;
+        item.boxDy = element.Top - y;
+        item.boxW = fit.box.width;
+        item.boxH = height;
+        item.scale = fit.scale;
+        item.clipped = fit.clipped;
         out.push_back(std::move(item));
-        y += fm.lineSpacing;
     }
     return height;
 }
@@ -329,6 +394,18 @@ void Generator::renderElement(TppComponent &element, const TppCustomReport &owne
     if (!element.Visible)
         return;
     std::vector<DisplayItem> &items = out.block.items;
+    Um dy = 0;
+    if (element.ShiftRelativeTo && element.Kind() != ElementKind::SubReport) {
+        const TppComponent *above = element.ShiftRelativeTo;
+        for (const auto &[printed, end] : out.bottoms)
+            if (printed == above)
+                dy = std::max(0, end - (above->Top + above->Height));
+    }
+    const size_t firstItem = items.size();
+    auto stretchWithParent = [&](DisplayItem item) {
+        out.stretching.push_back({items.size(), element.Top + element.Height - m_parentBottom});
+        items.push_back(std::move(item));
+    };
     Um height = element.Height;
     const data::FormatSettings &settings = data::formatSettings();
     switch (element.Kind()) {
@@ -340,8 +417,7 @@ void Generator::renderElement(TppComponent &element, const TppCustomReport &owne
     case ElementKind::DBText: {
         auto &text = static_cast<TppDBText &>(element);
         Pipeline *pipeline = text.DataPipeline ? text.DataPipeline.get() : owner.DataPipeline.get();
-        const QVariant value =
-            pipeline && !text.DataField.isEmpty() ? pipeline->FieldValue(text.DataField) : QVariant();
+        const QVariant value = fieldValue(pipeline, text.DataField);
         height =
             renderText(text, formatValue(value, text.DisplayFormat, text.BlankWhenZero, settings), items);
         break;
@@ -357,17 +433,22 @@ void Generator::renderElement(TppComponent &element, const TppCustomReport &owne
         if (var.Type == TppSystemVariable::VarType::PrintDate) {
             height = renderText(var, formatDateTime(m_printTime, var.DisplayFormat, settings), items);
         } else {
+            // Reserve the widest box the text may take; it is fitted once the count is known.
             const FontMetrics fm = m_text.metrics(var.Font);
+            const Span reserved = availableBox({var.Left, var.Width}, m_area, var.Alignment, var.AutoSize);
             DisplayItem item;
             item.kind = ItemKind::Text;
-            item.x = var.Left;
+            item.x = reserved.left;
             item.y = var.Top;
-            item.w = var.Width;
+            item.w = 0;
             item.h = fm.height;
+            item.boxW = reserved.width;
+            item.boxH = var.Height;
             item.ascent = fm.ascent;
             item.font = var.Font;
             item.color = var.FontColor;
             item.deferredPageCount = true;
+            item.autoSize = var.AutoSize;
             item.align = var.Alignment == TextAlign::Left ? 0 : var.Alignment == TextAlign::Center ? 1 : 2;
             items.push_back(std::move(item));
         }
@@ -378,7 +459,7 @@ void Generator::renderElement(TppComponent &element, const TppCustomReport &owne
         DisplayItem item = rectItem(shape.Left, shape.Top, shape.Width, shape.Height, shape.Pen, shape.Brush,
                                     shape.PenWidth);
         if (shape.StretchWithParent)
-            out.parentHeight.push_back(std::move(item));
+            stretchWithParent(std::move(item));
         else
             items.push_back(std::move(item));
         break;
@@ -406,7 +487,7 @@ void Generator::renderElement(TppComponent &element, const TppCustomReport &owne
             break;
         }
         if (line.StretchWithParent && item.w == 0)
-            out.parentHeight.push_back(std::move(item));
+            stretchWithParent(std::move(item));
         else
             items.push_back(std::move(item));
         break;
@@ -438,20 +519,35 @@ void Generator::renderElement(TppComponent &element, const TppCustomReport &owne
     case ElementKind::Region: {
         auto &region = static_cast<TppRegion &>(element);
         BandInstance inner;
-        Um innerBottom = region.Top + region.Height;
+        const Um regionBottom = region.Top + region.Height;
+        const Um bandBottom = m_parentBottom;
+        Um innerBottom = regionBottom;
+        m_parentBottom = regionBottom;
         for (auto &child : region.Elements)
             renderElement(*child, owner, inner, innerBottom);
+        m_parentBottom = bandBottom;
         height = region.Stretch ? std::max(region.Height, innerBottom - region.Top) : region.Height;
-        if (region.Pen || region.Brush)
-            items.push_back(rectItem(region.Left, region.Top, region.Width, height, region.Pen, region.Brush,
-                                     mm(0.2646)));
-        // Boxes that follow the region's height come first so the texts stay on top of them.
-        for (DisplayItem item : inner.parentHeight) {
-            item.h = region.Top + height - item.y;
-            items.push_back(std::move(item));
+        // With StretchWithParent the region's boxes follow the band (a taller neighbour makes the
+        // row taller), else the region's own height.
+        if (region.Pen || region.Brush) {
+            DisplayItem box =
+                rectItem(region.Left, region.Top, region.Width, height, region.Pen, region.Brush, mm(0.2646));
+            if (region.StretchWithParent)
+                stretchWithParent(std::move(box));
+            else
+                items.push_back(std::move(box));
         }
+        const size_t first = items.size();
         for (DisplayItem &item : inner.block.items)
             items.push_back(std::move(item));
+        for (const Stretching &frame : inner.stretching) {
+            if (region.StretchWithParent) {
+                out.stretching.push_back({first + frame.index, frame.below + regionBottom - bandBottom});
+            } else {
+                DisplayItem &item = items[first + frame.index];
+                item.h = std::max(0, region.Top + height + frame.below - item.y);
+            }
+        }
         for (NestedChild &nested : inner.nested)
             out.nested.push_back(std::move(nested));
         break;
@@ -465,7 +561,15 @@ void Generator::renderElement(TppComponent &element, const TppCustomReport &owne
         return; // its height is known only once placed
     }
     }
-    bottom = std::max(bottom, element.Top + height);
+    for (size_t i = firstItem; i < items.size(); ++i)
+        items[i].y += dy;
+    const Um top = element.Top + dy;
+    out.bottoms.emplace_back(&element, top + height);
+    // A container that grows keeps the room its design leaves below the element. Frames follow
+    // the band's height rather than set it; a region's content still does.
+    if (!element.StretchWithParent || element.Kind() == ElementKind::Region)
+        bottom =
+            std::max(bottom, top + height + std::max(0, m_parentBottom - (element.Top + element.Height)));
 }
 
 std::unique_ptr<ChildContent> Generator::renderChild(TppSubReport &sub)
@@ -480,6 +584,25 @@ std::unique_ptr<ChildContent> Generator::renderChild(TppSubReport &sub)
     for (Um &position : content->columns.positions)
         position += child.LeftMargin;
     content->columns.acrossFirst = child.Traversal == ColumnTraversal::LeftToRight;
+
+    // The child's bands print at every column position: what is printable in all of them.
+    const Span parentArea = m_area;
+    const Um parentBottom = m_parentBottom;
+    const auto [leftmost, rightmost] =
+        std::minmax_element(content->columns.positions.begin(), content->columns.positions.end());
+    m_area.left = parentArea.left - sub.Left - *leftmost;
+    m_area.width = std::max(0, parentArea.right() - sub.Left - *rightmost - m_area.left);
+    struct Restore
+    {
+        Generator &g;
+        Span area;
+        Um bottom;
+        ~Restore()
+        {
+            g.m_area = area;
+            g.m_parentBottom = bottom;
+        }
+    } restore{*this, parentArea, parentBottom};
 
     if (child.BeforePrint)
         child.BeforePrint();
@@ -522,11 +645,8 @@ std::unique_ptr<ChildContent> Generator::renderChild(TppSubReport &sub)
 Block Generator::flatten(BandInstance &band)
 {
     if (band.nested.empty()) {
-        for (DisplayItem item : band.parentHeight) {
-            item.h = band.block.height - item.y;
-            band.block.items.push_back(std::move(item));
-        }
-        band.parentHeight.clear();
+        stretchFrames(band.block.items, band.stretching, band.block.height);
+        band.stretching.clear();
         return std::move(band.block);
     }
     Document scratch;
@@ -553,10 +673,7 @@ void Generator::placeBand(Flow &flow, BandInstance &band, Um x)
         return;
     if (band.nested.empty()) {
         Block block = band.block;
-        for (DisplayItem item : band.parentHeight) {
-            item.h = block.height - item.y;
-            block.items.push_back(std::move(item));
-        }
+        stretchFrames(block.items, band.stretching, block.height);
         flow.place(block, x);
         return;
     }
@@ -579,7 +696,25 @@ void Generator::placeBandFlowing(Flow &flow, BandInstance &band, Um x)
     }
     const Um top = flow.y();
     const int page = flow.pageIndex();
-    flow.put(band.block, x, top);
+    // Frames reach the band's end, known only once its children are placed: they go on last.
+    Block own;
+    own.height = band.block.height;
+    std::vector<std::pair<DisplayItem, Um>> frames;
+    {
+        std::vector<Um> below(band.block.items.size(), -1);
+        std::vector<bool> isFrame(band.block.items.size(), false);
+        for (const Stretching &s : band.stretching) {
+            isFrame[s.index] = true;
+            below[s.index] = s.below;
+        }
+        for (size_t i = 0; i < band.block.items.size(); ++i) {
+            if (isFrame[i])
+                frames.emplace_back(band.block.items[i], below[i]);
+            else
+                own.items.push_back(band.block.items[i]);
+        }
+    }
+    flow.put(own, x, top);
 
     struct End
     {
@@ -619,10 +754,10 @@ void Generator::placeBandFlowing(Flow &flow, BandInstance &band, Um x)
     flow.setY(lowest);
 
     // Frames of the band reach its end, or the page's end when the band went on.
-    for (DisplayItem item : band.parentHeight) {
+    for (auto &[item, below] : frames) {
         item.x += x;
         item.y += top;
-        item.h = (lastPage == page ? lowest : flow.bottom()) - item.y;
+        item.h = std::max(0, (lastPage == page ? lowest + below : flow.bottom()) - item.y);
         flow.putItem(page, std::move(item));
     }
 }

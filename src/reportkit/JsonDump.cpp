@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace r10::reportkit {
 
@@ -42,6 +43,14 @@ QJsonObject pageObject(const Page &page)
                       {QStringLiteral("fill"), colorValue(item.fill)}};
         if (item.kind == ItemKind::Text) {
             o.insert(QStringLiteral("text"), item.text);
+            o.insert(QStringLiteral("box"), QJsonObject{{QStringLiteral("x"), item.x + item.boxDx},
+                                                        {QStringLiteral("y"), item.y + item.boxDy},
+                                                        {QStringLiteral("w"), item.boxW},
+                                                        {QStringLiteral("h"), item.boxH}});
+            if (item.scale != 1.0)
+                o.insert(QStringLiteral("scale"), std::round(item.scale * 1000.0) / 1000.0);
+            if (item.clipped)
+                o.insert(QStringLiteral("clipped"), true);
             o.insert(QStringLiteral("font"), QJsonObject{{QStringLiteral("family"), item.font.family},
                                                          {QStringLiteral("size"), item.font.size},
                                                          {QStringLiteral("bold"), item.font.bold},

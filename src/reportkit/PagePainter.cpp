@@ -46,7 +46,18 @@ void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter)
                 haveFont = true;
             }
             painter.setPen(item.color.value_or(QColor(Qt::black)));
-            painter.drawText(QPointF(item.x, item.y + item.ascent), item.text);
+            if (item.scale == 1.0 && !item.clipped) {
+                painter.drawText(QPointF(item.x, item.y + item.ascent), item.text);
+                break;
+            }
+            painter.save();
+            if (item.clipped)
+                painter.setClipRect(QRectF(item.x + item.boxDx, item.y + item.boxDy, item.boxW, item.boxH),
+                                    Qt::IntersectClip);
+            painter.translate(item.x, item.y + item.ascent);
+            painter.scale(item.scale, 1.0);
+            painter.drawText(QPointF(0, 0), item.text);
+            painter.restore();
             break;
         }
         case ItemKind::Rect: {
@@ -55,8 +66,9 @@ void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter)
             else
                 painter.setPen(Qt::NoPen);
             painter.setBrush(item.fill ? QBrush(*item.fill) : QBrush(Qt::NoBrush));
-            if (item.color && item.penWidth * deviceScale >= 1.0) {
-                // A real pen is centred on the edge: keep it inside the box, as it was designed.
+            if (item.color) {
+                // The pen lies inside the box, as designed; a hairline runs where the pen's middle
+                // would, so boxes that overlap by one pen share one line at every zoom.
                 const double inset = item.penWidth / 2.0;
                 painter.drawRect(QRectF(item.x + inset, item.y + inset, std::max(0.0, item.w - 2 * inset),
                                         std::max(0.0, item.h - 2 * inset)));

@@ -105,6 +105,8 @@ void Flow::put(const Block &block, Um x, Um y)
         item.y += y;
         items.push_back(std::move(item));
     }
+    if (m_hooks.placed && !block.items.empty())
+        m_hooks.placed();
 }
 
 void Flow::putItem(int pageIndex, DisplayItem item)

@@ -28,6 +28,7 @@ public:
     {
         std::function<void()> startPage; // opens a page and calls setBody
         std::function<void()> endPage;
+        std::function<void()> placed; // after content went onto the current page
     };
 
     Flow(Document &doc, Hooks hooks) : m_doc(&doc), m_hooks(std::move(hooks)) {}

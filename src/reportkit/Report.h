@@ -99,6 +99,10 @@ public:
     QString DefaultFileName = QStringLiteral("Report.pdf"); // in the user's documents folder
     // The clock behind the print-date variable; tests pin it.
     std::function<QDateTime()> Clock;
+    // While the page footer prints: the row of the main pipeline whose bands printed last on
+    // that page, whose values the footer's data texts show; -1 on a page that printed no row
+    // (the summary's), where they show the last row printed.
+    int PageRecord = -1;
 
     Um PageWidth() const { return Landscape ? PaperHeight : PaperWidth; }
     Um PageHeight() const { return Landscape ? PaperWidth : PaperHeight; }

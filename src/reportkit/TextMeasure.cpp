@@ -79,11 +79,20 @@ QStringList TextMeasure::wrap(const FontSpec &font, const QString &text, Um boxW
             if (!line.isEmpty())
                 lines << line;
             line = word;
-            // A word wider than the box is cut where it stops fitting.
+            // A word wider than the box is cut where it stops fitting: after its last comma (or
+            // other separator) that fits, so codes of a list stay whole, else at the box's edge.
             while (line.size() > 1 && width(font, line) > boxWidth) {
                 qsizetype fit = line.size() - 1;
                 while (fit > 1 && width(font, line.left(fit)) > boxWidth)
                     --fit;
+                for (qsizetype at = fit; at > 1; --at) {
+                    const QChar c = line.at(at - 1);
+                    if (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('/') ||
+                        c == QLatin1Char('-')) {
+                        fit = at;
+                        break;
+                    }
+                }
                 lines << line.left(fit);
                 line = line.mid(fit);
             }

@@ -130,6 +130,14 @@ R10Layout::R10Layout(const R10LayoutDataSets &dataSets, R10ReportEvents &events,
     };
     for (const auto &[bandName, handler] : bandEvents)
         FindBand(QString::fromLatin1(bandName))->BeforePrint = [e, sender, h = handler] { (e->*h)(sender); };
+    // The footer's hours belong to the opening the page printed; the summary pages print every
+    // opening's totals, so no one opening's hours stand there.
+    TppComponent *hours = &Element<TppDBText>(QStringLiteral("ppDBText7"));
+    TppReport *printing = &r;
+    FindBand(QStringLiteral("ppFooterBand1"))->BeforePrint = [e, sender, hours, printing] {
+        hours->Visible = printing->PageRecord >= 0;
+        e->ppFooterBand1BeforePrint(sender);
+    };
     Element<TppDBText>(QStringLiteral("ppDBText13")).OnPrint = [e, sender] { e->ppDBText13Print(sender); };
 }
 

@@ -66,8 +66,9 @@ void buildItemColumnHeader(TppBand &header)
     for (const ItemColumn &column : kItemColumns) {
         const QString suffix = QString::number(++n);
         const Cell cell = column.cell;
+        // One rule taller: its bottom border is the first row's top border.
         shape(header.Elements, QStringLiteral("ppShapeCabItem") + suffix,
-              {cell.from, 0, cell.to - cell.from, kItemHeaderHeight});
+              {cell.from, 0, cell.to - cell.from, kItemHeaderHeight + kRule});
         if (column.captionSecondLine) {
             label(header.Elements, QStringLiteral("ppLabelCabItem") + suffix,
                   QString::fromUtf8(column.caption), insetText(cell, 0.265, 7),
@@ -103,23 +104,26 @@ void buildItemDetail(TppBand &detail)
             region.Height = mm(kItemRowHeight);
             region.Stretch = true;
             region.KeepTogether = true;
-            TppShape &box = frame(region.Elements, QStringLiteral("ppShape18"),
-                                  {cell.from, 0, cell.to - cell.from, kItemRowHeight});
+            // The coloured cell fills the row even when a neighbour makes the row taller.
+            region.StretchWithParent = true;
+            TppShape &box = rowFrame(region.Elements, QStringLiteral("ppShape18"),
+                                     {cell.from, 0, cell.to - cell.from, kItemRowHeight});
             box.Brush = kWhite;
-            TppDBText &text = dbText(region.Elements, QStringLiteral("ppDBText24"), field,
-                                     insetText(cell, 0.529, 6), {6, false, column.align});
-            text.WordWrap = true;
-            text.Stretch = true;
+            wrapping(dbText(region.Elements, QStringLiteral("ppDBText24"), field, insetText(cell, 0.529, 6),
+                            {6, false, column.align}));
             continue;
         }
-        frame(detail.Elements, QStringLiteral("ppShapeItem") + suffix,
-              {cell.from, 0, cell.to - cell.from, kItemRowHeight});
+        rowFrame(detail.Elements, QStringLiteral("ppShapeItem") + suffix,
+                 {cell.from, 0, cell.to - cell.from, kItemRowHeight});
         const double size = field == QLatin1String("ANOMALIAS") ? 6 : 7;
         TppDBText &text =
             dbText(detail.Elements, QStringLiteral("ppDBTextItem") + suffix, field,
                    insetText(cell, size == 6 ? 0.529 : 0.265, size), {size, false, column.align});
         if (field == QLatin1String("VALOR_PH"))
             text.DisplayFormat = QStringLiteral("#,0.00;-#,0.00");
+        // Forty characters of anomaly codes need more than the cell's one line at the smallest size.
+        if (field == QLatin1String("ANOMALIAS"))
+            wrapping(text);
     }
 }
 
@@ -127,7 +131,8 @@ void buildItemDetail(TppBand &detail)
 void totalsCaptions(Elements &e, const QString &prefix, double boxTop, double captionsTop,
                     double captionsHeight)
 {
-    shape(e, prefix + QStringLiteral("Caixa"), {0, boxTop, 63.236, 6.35}, kSilver);
+    // The title box and the captions below it share a border: it reaches one rule into them.
+    shape(e, prefix + QStringLiteral("Caixa"), {0, boxTop, 63.236, 6.35 + kRule}, kSilver);
     label(e, prefix + QStringLiteral("Titulo"), QStringLiteral("Total de Meias Carcaças"),
           {1.058, boxTop + 1.323, 60, 0}, {9, true});
     shape(e, prefix + QStringLiteral("CaixaStatus"), {0, captionsTop, 41.804, captionsHeight});
@@ -142,11 +147,14 @@ void totalsCaptions(Elements &e, const QString &prefix, double boxTop, double ca
 void totalsRow(TppBand &detail, const QString &prefix, double height)
 {
     detail.Height = mm(height);
+    detail.HeightMode = PrintHeight::Dynamic;
     Elements &e = detail.Elements;
     verticalRule(e, prefix + QStringLiteral("Regua1"), 0, 0, height);
     verticalRule(e, prefix + QStringLiteral("Regua2"), 41.54, 0, height);
     verticalRule(e, prefix + QStringLiteral("Regua3"), 62.971, 0, height);
-    dbText(e, prefix + QStringLiteral("DBStatus"), QStringLiteral("STATUS"), {1.852, 0.265, 39.158, 0}, {7});
+    // A destination list or a rendering reason of up to 100 characters wraps; the row grows.
+    wrapping(dbText(e, prefix + QStringLiteral("DBStatus"), QStringLiteral("STATUS"),
+                    {1.852, 0.265, 39.158, 0}, {7}));
     dbText(e, prefix + QStringLiteral("DBQuantidade"), QStringLiteral("QUANTIDADE"),
            {46.302, 0.265, 15.875, 0}, {7, false, TextAlign::Right});
 }
@@ -158,23 +166,25 @@ void buildOpeningLegend(TppChildReport &child, const R10LayoutDataSets &dataSets
     TppBand &title = child.TitleBand();
     title.Height = mm(13.229);
     Elements &t = title.Elements;
-    shape(t, QStringLiteral("ppShapeLegendaBarra"), {0, 3.44, 103.981, 5.027}, kSilver);
+    shape(t, QStringLiteral("ppShapeLegendaBarra"), {0, 3.44, 103.981, 5.027 + kRule}, kSilver);
     label(t, QStringLiteral("ppLabelLegenda"), QStringLiteral("Legenda"), {1.058, 3.969, 60, 0}, {9, true});
-    shape(t, QStringLiteral("ppShapeLegendaDescricao"), {0, 8.467, 72.496, 4.762});
+    shape(t, QStringLiteral("ppShapeLegendaDescricao"), {0, 8.467, 72.496, 4.762 + kRule});
     label(t, QStringLiteral("ppLabelLegendaDescricao"), QStringLiteral("Descrição"), {1.323, 9.26, 60, 0},
           {8});
-    shape(t, QStringLiteral("ppShapeLegendaPH"), {72.231, 8.467, 103.981 - 72.231, 4.762});
+    shape(t, QStringLiteral("ppShapeLegendaPH"), {72.231, 8.467, 103.981 - 72.231, 4.762 + kRule});
     dbText(t, QStringLiteral("ppDBTextDescricaoPH"), QStringLiteral("DESCRICAO_PH"), {72.76, 9.26, 30.692, 0},
            {8, false, TextAlign::Right});
 
     TppBand &detail = child.DetailBand();
     detail.Height = mm(3.704);
+    detail.HeightMode = PrintHeight::Dynamic;
     Elements &d = detail.Elements;
-    frame(d, QStringLiteral("ppShapeLegendaLinha"), {0, 0, 103.981, 3.704});
-    dbText(d, QStringLiteral("ppDBText13"), QStringLiteral("DESCRICAO"), {1.323, 0.265, 70.379, 0}, {7});
+    rowFrame(d, QStringLiteral("ppShapeLegendaLinha"), {0, 0, 103.981, 3.704});
+    wrapping(
+        dbText(d, QStringLiteral("ppDBText13"), QStringLiteral("DESCRICAO"), {1.323, 0.265, 70.379, 0}, {7}));
     verticalRule(d, QStringLiteral("ppLineLegenda"), 72.231, 0, 3.704);
-    dbText(d, QStringLiteral("ppDBTextLegendaPH"), QStringLiteral("PH"), {74.613, 0.265, 28.575, 0},
-           {7, false, TextAlign::Right});
+    wrapping(dbText(d, QStringLiteral("ppDBTextLegendaPH"), QStringLiteral("PH"), {74.613, 0.265, 28.575, 0},
+                    {7, false, TextAlign::Right}));
 }
 
 } // namespace
@@ -186,7 +196,8 @@ void buildChamberHeader(TppBand &band, const R10LayoutDataSets &dataSets)
     band.HeightMode = PrintHeight::Dynamic;
     Elements &e = band.Elements;
 
-    frame(e, QStringLiteral("ppShape5"), {0, 0, kPrintableWidth, 21.696});
+    // One rule taller: its bottom border is the top border of the item list's captions.
+    frame(e, QStringLiteral("ppShape5"), {0, 0, kPrintableWidth, 21.696 + kRule});
     shape(e, QStringLiteral("ppShape9"), {0.265, 0.265, 244.475, 4.763}, kSilver, kSilver);
     label(e, QStringLiteral("ppLabel3"), QStringLiteral("Câmara:"), {1.058, 0.794, 15.875, 0}, {9, true});
     dbText(e, QStringLiteral("ppDBText8"), QStringLiteral("DESCRICAO_CAMARA"), {17.463, 0.794, 224, 0},

@@ -106,6 +106,19 @@ TppShape &frame(Elements &to, const QString &name, Box box)
     return s;
 }
 
+TppShape &rowFrame(Elements &to, const QString &name, Box box)
+{
+    box.height += kRule;
+    return frame(to, name, box);
+}
+
+TppDBText &wrapping(TppDBText &text)
+{
+    text.WordWrap = true;
+    text.Stretch = true;
+    return text;
+}
+
 TppLine &verticalRule(Elements &to, const QString &name, double left, double top, double height)
 {
     auto &l = add<TppLine>(to);

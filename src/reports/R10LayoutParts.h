@@ -51,6 +51,13 @@ reportkit::TppShape &shape(Elements &to, const QString &name, Box box, std::opti
                            std::optional<QColor> pen = kBlack);
 // A frame that grows with the band (or region) that holds it.
 reportkit::TppShape &frame(Elements &to, const QString &name, Box box);
+// One rule's width: boxes that share a border overlap by it, so the border prints once.
+inline constexpr double kRule = 0.265;
+// The box of one row of a table: a frame that reaches one rule into the row below, whose top
+// border it becomes.
+reportkit::TppShape &rowFrame(Elements &to, const QString &name, Box box);
+// A data text that wraps inside its box and grows its row to hold every line.
+reportkit::TppDBText &wrapping(reportkit::TppDBText &text);
 // A vertical rule from top to the bottom of its band, growing with it.
 reportkit::TppLine &verticalRule(Elements &to, const QString &name, double left, double top, double height);
 reportkit::TppLine &horizontalRule(Elements &to, const QString &name, double left, double top, double width);

@@ -27,14 +27,15 @@ void buildGeneralLegend(TppChildReport &child, const R10LayoutDataSets &dataSets
 
     TppBand &detail = child.DetailBand();
     detail.Height = mm(4.233);
+    detail.HeightMode = PrintHeight::Dynamic;
     Elements &d = detail.Elements;
-    frame(d, QStringLiteral("ppShapeLegendaGeralLinha"), {0, 0, 110.42, 4.233});
-    dbText(d, QStringLiteral("ppDBTextLegendaGeralDescricao"), QStringLiteral("descricao"),
-           {1.323, 0.529, 70.379, 0}, {7});
+    rowFrame(d, QStringLiteral("ppShapeLegendaGeralLinha"), {0, 0, 110.42, 4.233});
+    wrapping(dbText(d, QStringLiteral("ppDBTextLegendaGeralDescricao"), QStringLiteral("descricao"),
+                    {1.323, 0.529, 70.379, 0}, {7}));
     verticalRule(d, QStringLiteral("ppLineLegendaGeral4"), 72.231, 0, 4.233);
     verticalRule(d, QStringLiteral("ppLineLegendaGeral5"), 110.16, 0, 4.233);
-    dbText(d, QStringLiteral("ppDBTextLegendaGeralPH"), QStringLiteral("ph"), {74.613, 0.529, 34.925, 0},
-           {7, false, TextAlign::Right});
+    wrapping(dbText(d, QStringLiteral("ppDBTextLegendaGeralPH"), QStringLiteral("ph"),
+                    {74.613, 0.529, 34.925, 0}, {7, false, TextAlign::Right}));
 }
 
 void buildGrandTotals(TppChildReport &child, const R10LayoutDataSets &dataSets)
@@ -46,7 +47,7 @@ void buildGrandTotals(TppChildReport &child, const R10LayoutDataSets &dataSets)
     shape(t, QStringLiteral("ppShapeTotalGeralBarra"), {0.265, 0.265, 283.987, 4.763}, kSilver, kSilver);
     label(t, QStringLiteral("ppLabelTotalGeral"), QStringLiteral("Total Geral"), {109.802, 0.794, 64.696, 0},
           {9, true, TextAlign::Center});
-    shape(t, QStringLiteral("ppShapeTotalGeralCaixa"), {0, 7.936, 63.236, 6.35}, kSilver);
+    shape(t, QStringLiteral("ppShapeTotalGeralCaixa"), {0, 7.936, 63.236, 6.35 + kRule}, kSilver);
     label(t, QStringLiteral("ppLabelTotalGeralTitulo"), QStringLiteral("Total de Meias Carcaças"),
           {1.058, 9.26, 60, 0}, {9, true});
     shape(t, QStringLiteral("ppShapeTotalGeralStatus"), {0, 14.288, 41.804, 5.027});
@@ -58,12 +59,13 @@ void buildGrandTotals(TppChildReport &child, const R10LayoutDataSets &dataSets)
 
     TppBand &detail = child.DetailBand();
     detail.Height = mm(3.969);
+    detail.HeightMode = PrintHeight::Dynamic;
     Elements &d = detail.Elements;
     verticalRule(d, QStringLiteral("ppLineTotalGeral1"), 0, 0, 3.969);
     verticalRule(d, QStringLiteral("ppLineTotalGeral2"), 41.54, 0, 3.969);
     verticalRule(d, QStringLiteral("ppLineTotalGeral3"), 62.971, 0, 3.969);
-    dbText(d, QStringLiteral("ppDBTextTotalGeralStatus"), QStringLiteral("STATUS"), {1.852, 0.265, 39.158, 0},
-           {7});
+    wrapping(dbText(d, QStringLiteral("ppDBTextTotalGeralStatus"), QStringLiteral("STATUS"),
+                    {1.852, 0.265, 39.158, 0}, {7}));
     dbText(d, QStringLiteral("ppDBTextTotalGeralQuantidade"), QStringLiteral("QUANTIDADE"),
            {46.302, 0.265, 15.875, 0}, {7, false, TextAlign::Right});
 
@@ -89,8 +91,9 @@ struct ReasonColumn
     TextAlign align;
 };
 
+// Neighbouring cells overlap by one rule so their shared border prints once.
 constexpr ReasonColumn kReasonColumns[] = {
-    {{0.265, 14.817}, {1.323, 13.494}, "Código", "CODIGO", TextAlign::Right},
+    {{0.265, 14.288 + kRule}, {1.323, 13.494}, "Código", "CODIGO", TextAlign::Right},
     {{14.288, 148.697}, {16.669, 147.109}, "Descrição", "DESCRICAO", TextAlign::Left},
     {{148.432, 166.424}, {150.019, 165.1}, "Quantidade", "QTDE", TextAlign::Right},
 };
@@ -103,22 +106,26 @@ void buildReasons(TppChildReport &child, const R10LayoutDataSets &dataSets)
     Elements &t = title.Elements;
     label(t, QStringLiteral("ppLabelMotivos"), QStringLiteral("Motivo Desclassificações"),
           {0.529, 1.852, 80, 0}, {9, true});
-    shape(t, QStringLiteral("ppShapeMotivosCabecalho"), {0.265, 7.144, 166.159, 7.408}, kLightGrey);
+    shape(t, QStringLiteral("ppShapeMotivosCabecalho"), {0.265, 7.144, 166.159, 7.408 + kRule}, kLightGrey);
     verticalRule(t, QStringLiteral("ppLineMotivos1"), 14.288, 7.144, 7.408);
     verticalRule(t, QStringLiteral("ppLineMotivos2"), 148.432, 7.144, 7.408);
 
     TppBand &detail = child.DetailBand();
     detail.Height = mm(4.763);
+    detail.HeightMode = PrintHeight::Dynamic;
     int n = 0;
     for (const ReasonColumn &column : kReasonColumns) {
         const QString suffix = QString::number(++n);
         const Box text{column.text.from, 0, column.text.to - column.text.from, 0};
         label(t, QStringLiteral("ppLabelMotivosCab") + suffix, QString::fromUtf8(column.caption),
               {text.left, 9.128, text.width, 0}, {8, false, column.align});
-        frame(detail.Elements, QStringLiteral("ppShapeMotivo") + suffix,
-              {column.cell.from, 0, column.cell.to - column.cell.from, 4.763});
-        dbText(detail.Elements, QStringLiteral("ppDBTextMotivo") + suffix, QString::fromLatin1(column.field),
-               {text.left, 0.661, text.width, 0}, {8, false, column.align});
+        rowFrame(detail.Elements, QStringLiteral("ppShapeMotivo") + suffix,
+                 {column.cell.from, 0, column.cell.to - column.cell.from, 4.763});
+        TppDBText &value = dbText(detail.Elements, QStringLiteral("ppDBTextMotivo") + suffix,
+                                  QString::fromLatin1(column.field), {text.left, 0.661, text.width, 0},
+                                  {8, false, column.align});
+        if (column.align == TextAlign::Left)
+            wrapping(value);
     }
 
     TppBand &summary = child.SummaryBand();

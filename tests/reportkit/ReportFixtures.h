@@ -28,6 +28,7 @@ inline void smallPage(TppReport &report, bool withHeaderFooter = true)
         page.Type = TppSystemVariable::VarType::PageNoDesc;
         page.Left = mm(50);
         page.Width = mm(50);
+        page.Height = mm(4);
         page.Alignment = TextAlign::Right;
     }
 }

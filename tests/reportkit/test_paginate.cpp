@@ -14,7 +14,8 @@ struct Pages
                                    doc.pages.push_back(Page{doc.pageCount() + 1, {}});
                                    flow.setBody(10, 100);
                                },
-                               [this] { ++ended; }}};
+                               [this] { ++ended; },
+                               {}}};
     int ended = 0;
 
     Pages() { flow.startFirstPage(); }

@@ -128,12 +128,53 @@ TEST(LayoutPageHeader, FrameAndGreyBoxSitWhereDesigned)
     const auto frame = rectAt(0, 17.727);
     ASSERT_NE(frame, page.end());
     EXPECT_EQ(frame->w, um(284.3));
-    EXPECT_EQ(frame->h, um(29.898));
+    EXPECT_EQ(frame->h, um(29.898 + 0.265)) << "reaches one rule into what follows, sharing its border";
     EXPECT_TRUE(frame->fill.isEmpty());
     const auto box = rectAt(273.58, 41.01);
     ASSERT_NE(box, page.end());
     EXPECT_EQ(box->fill, QStringLiteral("#eeeeee"));
     EXPECT_TRUE(box->color.isEmpty()) << "the R10 box has no outline";
+}
+
+TEST(LayoutPageHeader, ALongFilterListWrapsInsideTheFrameWhichGrows)
+{
+    Scenario s = threeChambers();
+    QStringList lots;
+    for (int lot = 1; lot <= 60; ++lot)
+        lots << QString::number(lot);
+    s.listaLote = lots.join(QStringLiteral(", "));
+    LayoutRun run(s);
+    const PageDump dump = run.generate();
+    const std::vector<DumpItem> page = dump.onPage(1);
+    const auto frame = std::find_if(page.begin(), page.end(), [&](const DumpItem &i) {
+        return i.kind == QLatin1String("rect") && i.y == um(kMargin + 17.727);
+    });
+    ASSERT_NE(frame, page.end());
+    // The list's lines, inside the frame, make up the whole list.
+    QString joined;
+    std::vector<int> lineTops;
+    for (const DumpItem &t : page)
+        if (t.kind == QLatin1String("text") && t.x == um(kMargin + 28.046) && t.y >= um(kMargin + 30.692) &&
+            t.text.front().isDigit()) {
+            EXPECT_LE(t.x + t.w, frame->x + frame->w) << t.text.toStdString();
+            EXPECT_LE(t.y + t.h, frame->y + frame->h) << t.text.toStdString();
+            joined += t.text;
+            lineTops.push_back(t.y);
+        }
+    ASSERT_GE(lineTops.size(), 2u);
+    EXPECT_EQ(joined.remove(QLatin1Char(' ')), s.listaLote.remove(QLatin1Char(' ')));
+    // Everything below the list moves down by as much as it grew, and the frame grows with it.
+    const int growth = (lineTops[1] - lineTops[0]) * static_cast<int>(lineTops.size() - 1);
+    const DumpItem *camara = nullptr;
+    for (const DumpItem &t : page)
+        if (t.kind == QLatin1String("text") && t.text == QStringLiteral("Câmara:") && t.size == 8)
+            camara = &t;
+    ASSERT_NE(camara, nullptr);
+    EXPECT_EQ(camara->y, um(kMargin + 34.396) + growth);
+    EXPECT_EQ(frame->h, um(29.898 + 0.265) + growth);
+    const DumpItem *r10 = textAt(page, QStringLiteral("R10"), um(kMargin + 41.804) + growth);
+    ASSERT_NE(r10, nullptr);
+    EXPECT_LE(r10->y + r10->h, frame->y + frame->h);
 }
 
 // ---- Chamber groups -------------------------------------------------------------------------
@@ -213,8 +254,9 @@ TEST(LayoutChamberGroup, HeaderPrintsTheOpeningsMomentsAndCounts)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->fill, QStringLiteral("#000000"));
     EXPECT_NEAR(maturation.x + maturation.w / 2.0, box->x + box->w / 2.0, 1.0);
-    // The hours print twice: beside their caption and at the page footer.
-    EXPECT_EQ(dump.texts(QStringLiteral("26:30")).size(), 2u * dump.pageCount - 1);
+    // The hours print twice on an opening's page: beside their caption and at the page footer;
+    // the summary page belongs to no one opening and shows none.
+    EXPECT_EQ(dump.texts(QStringLiteral("26:30")).size(), 2u * (dump.pageCount - 1));
 }
 
 TEST(LayoutChamberGroup, LotsFillRowsOfSevenLeftToRight)
@@ -347,7 +389,10 @@ TEST(LayoutItemList, CellsPrintInTheirBoxesWithTheirAlignment)
         const DumpItem &t = found.front();
         EXPECT_EQ(t.size, c.size);
         if (c.align == reportkit::TextAlign::Center) {
-            EXPECT_NEAR(t.x + t.w / 2.0, um(kItemsLeft + (c.from + c.to) / 2), 2.0);
+            // The second column's last cell reaches past the printable width; the rows print in
+            // both columns, so that cell's text box stops where the second column's must.
+            const double textTo = std::min(c.to - 0.794, 284.3 - 1.27 - kSecondColumn);
+            EXPECT_NEAR(t.x + t.w / 2.0, um(kItemsLeft + (c.from + 0.794 + textTo) / 2), 2.0);
         } else {
             EXPECT_EQ(t.x + t.w, um(kItemsLeft + c.to - 0.794)) << "right-aligned, clear of the border";
         }
@@ -689,7 +734,7 @@ TEST_P(LayoutFooter, EveryPageCarriesSignaturesUserDateAndPageOfCount)
         const DumpItem *pageNo =
             textAt(items, QStringLiteral("Página %1 de 4").arg(page), um(kFooterTop + 19.315));
         ASSERT_NE(pageNo, nullptr);
-        EXPECT_EQ(pageNo->x, um(kMargin + 268.553));
+        EXPECT_EQ(pageNo->x + pageNo->w, um(kMargin + 284.3)) << "ends at the printable width";
         const DumpItem *emission = textAt(items, QStringLiteral("Emissão:"), um(kFooterTop + 19.315));
         const DumpItem *date = textAt(items, QStringLiteral("07/03/2024"), um(kFooterTop + 19.315));
         EXPECT_EQ(emission != nullptr, GetParam().emissao);
