@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils xvfb xauth
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

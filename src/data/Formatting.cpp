@@ -492,6 +492,12 @@ double dateTimeToDays(const QDateTime &value)
 QDateTime daysToDateTime(double days)
 {
     static const QDate epoch(1899, 12, 30);
+    // The platform's dates run from 01/01/0001 to 31/12/9999; a number beyond them (or no
+    // number at all) is no date.
+    constexpr double kFirstDay = -693593.0;
+    constexpr double kLastDay = 2958466.0;
+    if (!(days >= kFirstDay && days < kLastDay))
+        return QDateTime();
     const double whole = std::floor(days);
     const qint64 msecs = std::llround((days - whole) * 86400000.0);
     return QDateTime(epoch.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(msecs);
