@@ -26,7 +26,7 @@ QToolButton *speedButton(QWidget *parent, const QString &name, const QString &ca
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus); // a speed button never takes the focus from the field
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFont(houseFont(11, true));
+    button->setFont(houseFont(8, true));
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
     button->setPalette(palette);
