@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets (clang, ASan, UBSan; tree build-fuzz) and runs each for
 # SECONDS (default 600), R10_FUZZ_JOBS at a time (default: one per core).
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets by name, e.g. fuzz_adapter; 0 s: build only)
-# A crash, leak, hang or failed property stops that target; its input is kept under
+# A crash, leak, hang (60 s on one input) or failed property stops that target; its input is kept under
 # build-fuzz/findings/<target>/ and the script exits 1. New inputs go to build-fuzz/corpus/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,8 +48,9 @@ run_one() {
   local t="$1" seeds="fuzz/corpus/${1#fuzz_}"
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t" "$dir/logs"
   local rc=0
-  # -timeout: one input running this long is a hang.
-  "$dir/$t" "$dir/corpus/$t" "$seeds" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+  # -timeout: one input running this long is a hang. Inputs take well under a second; the
+  # margin is for a machine so short of memory or cores that a process stalls.
+  "$dir/$t" "$dir/corpus/$t" "$seeds" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
     -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$dir/findings/$t/" \
     >"$dir/logs/$t.log" 2>&1 || rc=$?
   echo "$rc" >"$dir/logs/$t.rc"

@@ -446,11 +446,12 @@ bool tryStrToDateTime(const QString &text, QDateTime *out)
         if (!ok)
             return false;
         (order.at(k) == QLatin1Char('d') ? day : order.at(k) == QLatin1Char('m') ? month : year) = v;
-        if (order.at(k) == QLatin1Char('y') && pieces.at(k).size() <= 2)
+        if (order.at(k) == QLatin1Char('y') && pieces.at(k).size() <= 2 && v >= 0)
             year = v < 50 ? 2000 + v : 1900 + v;
     }
+    // The platform's years run from 1 to 9999; Qt's would go on far past what a date-time holds.
     const QDate date(year, month, day);
-    if (!date.isValid())
+    if (!date.isValid() || year < 1 || year > 9999)
         return false;
     QTime time(0, 0);
     if (!timePart.isEmpty()) {

@@ -122,7 +122,11 @@ TEST(TextToDate, ShortDateFormatWithOptionalTime)
     EXPECT_EQ(strToDateTime(QStringLiteral("05/03/2024 14:30")), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
     EXPECT_EQ(strToDateTime(QStringLiteral("05/03/2024 14:30:15")),
               QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15)));
-    for (const char *bad : {"31/02/2024", "2024-03-05", "05/03", "aa/bb/cccc"})
+    // Years outside 1 to 9999 gave a date no date-time could hold (found by fuzzing).
+    EXPECT_EQ(strToDateTime(QStringLiteral("31/12/9999")), QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(strToDateTime(QStringLiteral("01/01/0001")), QDateTime(QDate(1, 1, 1), QTime(0, 0)));
+    for (const char *bad : {"31/02/2024", "2024-03-05", "05/03", "aa/bb/cccc", "14/3/2002233507",
+                            "01/01/10000", "01/01/-5", "01/01/-2024"})
         EXPECT_THROW(strToDateTime(QString::fromUtf8(bad)), r10::ConversionError) << bad;
 }
 
