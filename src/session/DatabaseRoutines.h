@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -21,6 +22,9 @@ std::optional<QImage> GetLogotipo();
 std::optional<QImage> GetLogotipo(data::Connection *connection);
 // The logo column's bytes as an image: nothing unless they hold a readable Windows bitmap.
 std::optional<QImage> LogotipoFromBytes(const QByteArray &bytes);
+
+// The statement GetLogotipo runs.
+QStringList GetLogotipoStatement();
 
 // The database server's clock (local wall-clock time, one-second resolution). Raises.
 QDateTime GetDataServidor();

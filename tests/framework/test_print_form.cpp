@@ -126,7 +126,9 @@ TEST_F(PrintFormTest, ButtonsOfTheToolStrip)
         const QString shown = button->text().remove(QLatin1Char('&'));
         EXPECT_LE(button->fontMetrics().horizontalAdvance(shown) + 6, button->width()) << b.name;
         EXPECT_LE(button->fontMetrics().height() + 4, button->height()) << b.name;
-        EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
+        EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 128));
+        // A disabled button must not look usable.
+        EXPECT_NE(button->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(0, 0, 128));
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
         EXPECT_TRUE(button->autoRaise());
     }
