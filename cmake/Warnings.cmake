@@ -1,6 +1,6 @@
 # Applied per target so third-party code (gtest, Qt headers) is never held to our flags.
 function(r10_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
                                            -Wcast-align -Wunused -Woverloaded-virtual
                                            -Wimplicit-fallthrough)
   if(R10_WERROR)
@@ -12,6 +12,17 @@ endfunction()
 
 if(R10_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Every library of a fuzzing tree carries the coverage hooks and the sanitizers; only the
+# fuzz targets themselves link the fuzzing engine (it brings its own main).
+if(R10_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "R10_FUZZ needs clang (libFuzzer): configure with CMAKE_CXX_COMPILER=clang++-14")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined -O1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core fonts-freefont-ttf
   poppler-utils xvfb xauth
   python3
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -37,11 +37,16 @@ PasswordRecord makePasswordRecord(const QString &password, int iterations)
     return record;
 }
 
-bool verifyPassword(const QString &password, const PasswordRecord &stored)
+bool isUsableIterationCount(qint64 iterations)
 {
-    if (stored.iterations < 1 || stored.hashHex.isEmpty())
+    return iterations >= 1 && iterations <= kMaxHashIterations;
+}
+
+bool verifyPassword(const QString &password, const PasswordRecord &stored, KeyDerivation derive)
+{
+    if (!isUsableIterationCount(stored.iterations) || stored.hashHex.isEmpty())
         return false;
-    const QByteArray got = hashPassword(password, stored.saltHex, stored.iterations).toLatin1();
+    const QByteArray got = derive(password, stored.saltHex, stored.iterations).toLatin1();
     const QByteArray want = stored.hashHex.toLower().toLatin1();
     if (got.size() != want.size())
         return false;
@@ -49,6 +54,18 @@ bool verifyPassword(const QString &password, const PasswordRecord &stored)
     for (qsizetype i = 0; i < got.size(); ++i)
         diff |= static_cast<unsigned char>(got[i] ^ want[i]);
     return diff == 0;
+}
+
+bool verifyLogonPassword(const QString &password, const std::optional<PasswordRecord> &stored,
+                         KeyDerivation derive)
+{
+    if (stored)
+        return verifyPassword(password, *stored, derive);
+    // A digest of the right length that no derivation is meant to produce; the answer is no
+    // whatever the comparison finds.
+    static const PasswordRecord standIn{newSaltHex(), QString(64, QLatin1Char('0')), kDefaultHashIterations};
+    verifyPassword(password, standIn, derive);
+    return false;
 }
 
 } // namespace r10::hostdb

@@ -11,15 +11,34 @@ namespace {
 
 const QString kLogonDenied = QStringLiteral("ORA-01017: invalid username/password; logon denied");
 
-std::optional<PasswordRecord> storedPassword(sqlite3 *db, const char *sql, const QString &name)
+enum class Stored
 {
-    Statement st(db, sql);
+    Found,
+    Missing,
+    Damaged // reported on the context already
+};
+
+// The record of a user or role. A count outside the bound is refused with a message that says
+// so: the file was edited or damaged, and running it could hold the connection for hours.
+Stored storedPassword(sqlite3_context *ctx, const char *sql, const QString &name, PasswordRecord &record)
+{
+    Statement st(sqlite3_context_db_handle(ctx), sql);
     if (!st.ok())
-        return std::nullopt;
+        return Stored::Missing;
     st.bind(1, name);
     if (!st.step())
-        return std::nullopt;
-    return PasswordRecord{st.text(0), st.text(1), static_cast<int>(st.integer(2))};
+        return Stored::Missing;
+    const qint64 iterations = st.integer(2);
+    if (!isUsableIterationCount(iterations)) {
+        resultError(ctx,
+                    QStringLiteral("ORA-20012: the stored password of '%1' is damaged: %2 hash iterations, "
+                                   "outside 1 to %3")
+                        .arg(name, st.text(2))
+                        .arg(kMaxHashIterations));
+        return Stored::Damaged;
+    }
+    record = PasswordRecord{st.text(0), st.text(1), static_cast<int>(iterations)};
+    return Stored::Found;
 }
 
 void logon(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -30,11 +49,16 @@ void logon(sqlite3_context *ctx, int, sqlite3_value **argv)
         resultError(ctx, kLogonDenied);
         return;
     }
-    const auto stored = storedPassword(sqlite3_context_db_handle(ctx),
-                                       "SELECT SALT, PASSWORD_HASH, ITERATIONS FROM \"SYS.HOST_USER\" "
-                                       "WHERE USERNAME = ?1",
-                                       user);
-    if (!stored || !verifyPassword(textOf(argv[1]), *stored)) {
+    PasswordRecord record;
+    const Stored stored = storedPassword(ctx,
+                                         "SELECT SALT, PASSWORD_HASH, ITERATIONS FROM \"SYS.HOST_USER\" "
+                                         "WHERE USERNAME = ?1",
+                                         user, record);
+    if (stored == Stored::Damaged)
+        return;
+    // An unknown user costs the same work as a wrong password.
+    if (!verifyLogonPassword(textOf(argv[1]),
+                             stored == Stored::Found ? std::optional(record) : std::nullopt)) {
         resultError(ctx, kLogonDenied);
         return;
     }
@@ -52,9 +76,13 @@ void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
         resultError(ctx, QStringLiteral("ORA-01012: not logged on"));
         return;
     }
-    const auto stored = storedPassword(
-        db, "SELECT SALT, PASSWORD_HASH, ITERATIONS FROM \"SYS.HOST_ROLE\" WHERE ROLE_NAME = ?1", role);
-    if (!stored) {
+    PasswordRecord record;
+    const Stored stored = storedPassword(
+        ctx, "SELECT SALT, PASSWORD_HASH, ITERATIONS FROM \"SYS.HOST_ROLE\" WHERE ROLE_NAME = ?1", role,
+        record);
+    if (stored == Stored::Damaged)
+        return;
+    if (stored == Stored::Missing) {
         resultError(ctx, QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
         return;
     }
@@ -65,7 +93,7 @@ void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
         resultError(ctx, QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(role));
         return;
     }
-    if (isNull(argv[1]) || !verifyPassword(textOf(argv[1]), *stored)) {
+    if (isNull(argv[1]) || !verifyPassword(textOf(argv[1]), record)) {
         resultError(ctx, QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
         return;
     }

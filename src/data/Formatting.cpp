@@ -446,11 +446,12 @@ bool tryStrToDateTime(const QString &text, QDateTime *out)
         if (!ok)
             return false;
         (order.at(k) == QLatin1Char('d') ? day : order.at(k) == QLatin1Char('m') ? month : year) = v;
-        if (order.at(k) == QLatin1Char('y') && pieces.at(k).size() <= 2)
+        if (order.at(k) == QLatin1Char('y') && pieces.at(k).size() <= 2 && v >= 0)
             year = v < 50 ? 2000 + v : 1900 + v;
     }
+    // The platform's years run from 1 to 9999; Qt's would go on far past what a date-time holds.
     const QDate date(year, month, day);
-    if (!date.isValid())
+    if (!date.isValid() || year < 1 || year > 9999)
         return false;
     QTime time(0, 0);
     if (!timePart.isEmpty()) {
@@ -492,6 +493,12 @@ double dateTimeToDays(const QDateTime &value)
 QDateTime daysToDateTime(double days)
 {
     static const QDate epoch(1899, 12, 30);
+    // The platform's dates run from 01/01/0001 to 31/12/9999; a number beyond them (or no
+    // number at all) is no date.
+    constexpr double kFirstDay = -693593.0;
+    constexpr double kLastDay = 2958466.0;
+    if (!(days >= kFirstDay && days < kLastDay))
+        return QDateTime();
     const double whole = std::floor(days);
     const qint64 msecs = std::llround((days - whole) * 86400000.0);
     return QDateTime(epoch.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(msecs);

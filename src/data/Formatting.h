@@ -37,6 +37,6 @@ QDateTime strToDateTime(const QString &text); // throws ConversionError
 
 // The platform's date-time number: days since 30 December 1899, the fraction being the time of day.
 double dateTimeToDays(const QDateTime &value);
-QDateTime daysToDateTime(double days);
+QDateTime daysToDateTime(double days); // invalid outside years 1 to 9999
 
 } // namespace r10::data

@@ -4,6 +4,8 @@
 #include "Formatting.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace r10::data {
 
@@ -19,11 +21,37 @@ QDateTime asDateTime(const QVariant &v)
     return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
 }
 
-QVariant integerOfWidth(FieldType t, qint64 v)
+// The whole number in the field's storage; nothing when the storage cannot hold it (a value
+// cut to 32 bits would read back as another number).
+std::optional<QVariant> integerOfWidth(FieldType t, qint64 v)
 {
     if (t == FieldType::Int64)
         return QVariant::fromValue(v);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return std::nullopt;
     return QVariant(static_cast<int>(v));
+}
+
+// The nearest whole number, half away from zero; nothing beyond 64 bits or for NaN.
+std::optional<qint64> roundedWhole(double d)
+{
+    if (!(std::fabs(d) < 9.2e18))
+        return std::nullopt;
+    return std::llround(d);
+}
+
+std::optional<QVariant> integerOfWidth(FieldType t, double d)
+{
+    const std::optional<qint64> whole = roundedWhole(d);
+    return whole ? integerOfWidth(t, *whole) : std::nullopt;
+}
+
+// Storage of a value assigned by code, or the platform's conversion error naming it.
+QVariant userInteger(const std::optional<QVariant> &stored, const QString &given)
+{
+    if (!stored)
+        throw ConversionError::notAnInteger(given);
+    return *stored;
 }
 
 } // namespace
@@ -44,10 +72,10 @@ QVariant storageFromEngine(FieldType t, const QVariant &v)
         return QVariant();
     if (isIntegerType(t)) {
         if (v.typeId() == QMetaType::Double)
-            return integerOfWidth(t, std::llround(v.toDouble()));
+            return integerOfWidth(t, v.toDouble()).value_or(v);
         bool ok = false;
         const qint64 n = v.toLongLong(&ok);
-        return ok ? integerOfWidth(t, n) : v;
+        return ok ? integerOfWidth(t, n).value_or(v) : v;
     }
     switch (t) {
     case FieldType::Double: {
@@ -82,12 +110,13 @@ QVariant storageFromUser(FieldType t, int size, const QVariant &v)
     const bool text = v.typeId() == QMetaType::QString;
     if (isIntegerType(t)) {
         if (text)
-            return integerOfWidth(t, strToInt(v.toString()));
+            return userInteger(integerOfWidth(t, strToInt(v.toString())), v.toString());
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-            return integerOfWidth(t, std::llround(v.toDouble()));
+            return userInteger(integerOfWidth(t, v.toDouble()), floatToStr(v.toDouble()));
         if (isDateVariant(v))
-            return integerOfWidth(t, static_cast<qint64>(std::floor(dateTimeToDays(asDateTime(v)))));
-        return integerOfWidth(t, v.toLongLong());
+            return userInteger(integerOfWidth(t, std::floor(dateTimeToDays(asDateTime(v)))),
+                               dateTimeToStr(asDateTime(v)));
+        return userInteger(integerOfWidth(t, v.toLongLong()), v.toString());
     }
     switch (t) {
     case FieldType::Double:
@@ -113,8 +142,13 @@ QVariant storageFromUser(FieldType t, int size, const QVariant &v)
     case FieldType::DateTime:
         if (text)
             return QVariant(strToDateTime(v.toString()));
-        if (isNumberVariant(v))
-            return QVariant(daysToDateTime(v.toDouble()));
+        if (isNumberVariant(v)) {
+            const QDateTime dt = daysToDateTime(v.toDouble());
+            if (!dt.isValid())
+                throw ConversionError(
+                    QStringLiteral("'%1' is not a valid date and time").arg(floatToStr(v.toDouble())));
+            return QVariant(dt);
+        }
         return QVariant(asDateTime(v));
     case FieldType::Blob:
         return v.typeId() == QMetaType::QByteArray ? v : QVariant(v.toString().toUtf8());

@@ -102,13 +102,27 @@ std::optional<QImage> GetLogotipo(data::Connection *connection)
         const data::Field &logo = query.FieldByName(QStringLiteral("LOGOTIPO"));
         if (logo.IsNull())
             return std::nullopt;
-        QImage image;
-        if (!image.loadFromData(logo.AsBytes(), "BMP"))
-            return std::nullopt;
-        return image;
+        return LogotipoFromBytes(logo.AsBytes());
     } catch (...) {
         return std::nullopt;
     }
+}
+
+std::optional<QImage> LogotipoFromBytes(const QByteArray &bytes)
+{
+    QImage image;
+    if (!image.loadFromData(bytes, "BMP") || image.isNull())
+        return std::nullopt;
+    // A bitmap's pixels may name palette entries it does not have; Qt keeps them and reads
+    // past the colour table when it draws them. Such pixels show black, as the table is
+    // filled up to every value a pixel can hold.
+    const int needed = image.format() == QImage::Format_Indexed8 ? 256 : image.depth() == 1 ? 2 : 0;
+    if (image.colorCount() < needed) {
+        QList<QRgb> table = image.colorTable();
+        table.resize(needed, qRgb(0, 0, 0));
+        image.setColorTable(table);
+    }
+    return image;
 }
 
 QDateTime GetDataServidor()

@@ -20,6 +20,8 @@ namespace r10::session {
 // row, a null logo, an unreadable image and every database error all give nothing.
 std::optional<QImage> GetLogotipo();
 std::optional<QImage> GetLogotipo(data::Connection *connection);
+// The logo column's bytes as an image: nothing unless they hold a readable Windows bitmap.
+std::optional<QImage> LogotipoFromBytes(const QByteArray &bytes);
 
 // The statement GetLogotipo runs.
 QStringList GetLogotipoStatement();

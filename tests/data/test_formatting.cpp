@@ -1,6 +1,8 @@
 #include "data/Errors.h"
 #include "data/Formatting.h"
+#include "data/ValueConversion.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace r10::data;
@@ -120,7 +122,11 @@ TEST(TextToDate, ShortDateFormatWithOptionalTime)
     EXPECT_EQ(strToDateTime(QStringLiteral("05/03/2024 14:30")), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
     EXPECT_EQ(strToDateTime(QStringLiteral("05/03/2024 14:30:15")),
               QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15)));
-    for (const char *bad : {"31/02/2024", "2024-03-05", "05/03", "aa/bb/cccc"})
+    // Years outside 1 to 9999 gave a date no date-time could hold (found by fuzzing).
+    EXPECT_EQ(strToDateTime(QStringLiteral("31/12/9999")), QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(strToDateTime(QStringLiteral("01/01/0001")), QDateTime(QDate(1, 1, 1), QTime(0, 0)));
+    for (const char *bad : {"31/02/2024", "2024-03-05", "05/03", "aa/bb/cccc", "14/3/2002233507",
+                            "01/01/10000", "01/01/-5", "01/01/-2024"})
         EXPECT_THROW(strToDateTime(QString::fromUtf8(bad)), r10::ConversionError) << bad;
 }
 
@@ -130,6 +136,64 @@ TEST(DayCount, PlatformEpochAndFraction)
     EXPECT_DOUBLE_EQ(dateTimeToDays(QDateTime(QDate(1900, 1, 1), QTime(18, 0))), 2.75);
     const QDateTime t(QDate(2025, 1, 23), QTime(10, 20, 30));
     EXPECT_EQ(daysToDateTime(dateTimeToDays(t)), t);
+}
+
+// A day count far outside any calendar was cast to a 64-bit day number, which is undefined
+// (found by fuzzing the conversions): years 1 to 9999 convert, the rest is no date.
+TEST(DayCount, OnlyYearsOneToNineThousandNineHundredNinetyNine)
+{
+    EXPECT_EQ(daysToDateTime(-693593.0), QDateTime(QDate(1, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(daysToDateTime(2958465.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
+    for (double outside : {-693593.5, 2958466.0, 1e300, -1e300, std::nan(""), HUGE_VAL})
+        EXPECT_FALSE(daysToDateTime(outside).isValid()) << outside;
+    try {
+        storageFromUser(FieldType::DateTime, 0, QVariant(-3.4e269));
+        ADD_FAILURE() << "a day count beyond the calendar was stored";
+    } catch (const r10::ConversionError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'-3,4E269' is not a valid date and time"));
+    }
+}
+
+struct WidthCase
+{
+    const char *why;
+    FieldType type;
+    QVariant given;
+    QVariant stored; // invalid: refused with the integer conversion error
+    const char *shown;
+};
+
+// A number too wide for the field used to be cut to 32 bits and read back as another number
+// (found by fuzzing the conversions): it is refused, as the platform refuses it.
+TEST(ValueConversion, IntegerFieldsRefuseWhatTheirStorageCannotHold)
+{
+    const WidthCase cases[] = {
+        {"largest 32-bit", FieldType::Int32, QStringLiteral("2147483647"), 2147483647, ""},
+        {"one more", FieldType::Int32, QStringLiteral("2147483648"), QVariant(), "2147483648"},
+        {"below 32 bits", FieldType::Int16, QStringLiteral(" -2147483649"), QVariant(), " -2147483649"},
+        {"64 bits where they fit", FieldType::Int64, QStringLiteral("9223372036854775807"),
+         QVariant::fromValue(Q_INT64_C(9223372036854775807)), ""},
+        {"a wide float", FieldType::Int32, 1e10, QVariant(), "10000000000"},
+        {"beyond 64 bits", FieldType::Int64, 1e19, QVariant(), "1E19"},
+        {"not a number", FieldType::SByte, std::nan(""), QVariant(), "NAN"},
+        {"rounded half away from zero", FieldType::Int32, -2.5, -3, ""},
+    };
+    for (const WidthCase &c : cases) {
+        SCOPED_TRACE(c.why);
+        try {
+            const QVariant stored = storageFromUser(c.type, 0, c.given);
+            EXPECT_TRUE(c.stored.isValid()) << "stored " << stored.toString().toStdString();
+            EXPECT_EQ(stored, c.stored);
+        } catch (const r10::ConversionError &e) {
+            EXPECT_FALSE(c.stored.isValid());
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(c.shown)));
+        }
+    }
+    // What an engine hands over and a field cannot hold stays as it came.
+    const QVariant wide = QVariant::fromValue(Q_INT64_C(1) << 40);
+    EXPECT_EQ(storageFromEngine(FieldType::Int32, wide), wide);
+    EXPECT_EQ(storageFromEngine(FieldType::Int32, QVariant(1e300)), QVariant(1e300));
 }
 
 } // namespace

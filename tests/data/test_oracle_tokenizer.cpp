@@ -103,6 +103,27 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"select 1 /* x from dual", "unterminated comment"},
                       RefusedCase{"x := 1", "':='"}, RefusedCase{"select a@b from t", "character '@'"}));
 
+TEST(Tokenizer, ANulAnywhereIsRefusedWhereItIs)
+{
+    // Each text gets a NUL at its '#'.
+    for (const char *sql :
+         {"SELECT SYSDATE \"D#\" FROM DUAL", "SELECT 'a#b' FROM DUAL", "SELECT 1 FROM DUAL -- #",
+          "SELECT 1 /* # */ FROM DUAL", "SET ROLE R IDENTIFIED BY \"p#w\"", "SELECT 1 FROM DUAL#"}) {
+        QString text = QString::fromLatin1(sql);
+        const qsizetype at = text.indexOf(u'#');
+        text[at] = QChar(u'\0');
+        try {
+            translateUncached(text);
+            ADD_FAILURE() << "accepted " << sql;
+        } catch (const UnsupportedStatement &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Embedded engine cannot run this statement: NUL character at offset %1")
+                          .arg(at))
+                << sql;
+        }
+    }
+}
+
 TEST(Tokenizer, OffsetsPointIntoTheText)
 {
     const QString sql = QStringLiteral("SELECT  x /* c */ FROM t");

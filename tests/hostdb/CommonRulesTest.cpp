@@ -2,6 +2,8 @@
 #include "common/PasswordHash.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace r10::hostdb {
 namespace {
@@ -73,6 +75,63 @@ TEST(PasswordHashTest, VerifiesOnlyTheRightPassword)
     EXPECT_NE(hashPassword(QStringLiteral("x"), r.saltHex, 1),
               hashPassword(QStringLiteral("x"), r.saltHex, 2));
     EXPECT_FALSE(verifyPassword(QStringLiteral("s3nha-forte"), PasswordRecord{r.saltHex, r.hashHex, 0}));
+}
+
+// Every derivation a check asked for, by iteration count.
+std::vector<int> derivations;
+
+QString countedDerivation(const QString &password, const QString &saltHex, int iterations)
+{
+    derivations.push_back(iterations);
+    return hashPassword(password, saltHex, iterations);
+}
+
+struct LogonCheckCase
+{
+    const char *why;
+    std::optional<PasswordRecord> stored;
+    const char *password;
+    bool accepted;
+    std::vector<int> derived; // the counts derived with, in order
+};
+
+TEST(PasswordHashTest, AnUnknownUserCostsTheSameDerivationAsAWrongPassword)
+{
+    const PasswordRecord known = makePasswordRecord(QStringLiteral("certa"));
+    const PasswordRecord cheap = makePasswordRecord(QStringLiteral("certa"), 3);
+    const LogonCheckCase cases[] = {
+        {"right password", known, "certa", true, {kDefaultHashIterations}},
+        {"wrong password", known, "errada", false, {kDefaultHashIterations}},
+        {"unknown user: stretched at the default cost all the same",
+         std::nullopt,
+         "certa",
+         false,
+         {kDefaultHashIterations}},
+        {"unknown user, empty password", std::nullopt, "", false, {kDefaultHashIterations}},
+        {"the stored count is the one used", cheap, "certa", true, {3}},
+        {"a count beyond the bound is never run",
+         PasswordRecord{known.saltHex, known.hashHex, 1000001},
+         "certa",
+         false,
+         {}},
+        {"nor one below 1", PasswordRecord{known.saltHex, known.hashHex, 0}, "certa", false, {}},
+    };
+    for (const LogonCheckCase &c : cases) {
+        SCOPED_TRACE(c.why);
+        derivations.clear();
+        EXPECT_EQ(verifyLogonPassword(QString::fromLatin1(c.password), c.stored, countedDerivation),
+                  c.accepted);
+        EXPECT_EQ(derivations, c.derived);
+    }
+}
+
+TEST(PasswordHashTest, IterationCountsAreBounded)
+{
+    for (qint64 usable : {qint64(1), qint64(kDefaultHashIterations), kMaxHashIterations})
+        EXPECT_TRUE(isUsableIterationCount(usable)) << usable;
+    for (qint64 unusable :
+         {qint64(0), qint64(-1), kMaxHashIterations + 1, qint64(2000000000), qint64(1) << 40})
+        EXPECT_FALSE(isUsableIterationCount(unusable)) << unusable;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "HostDbFixture.h"
 #include "common/HostDate.h"
+#include "common/PasswordHash.h"
 #include "gen/HostAccounts.h"
 
 #include <QDateTime>
@@ -44,6 +45,54 @@ TEST_F(SessionRoutinesTest, LogonChecksUserAndPassword)
                       QStringLiteral("ANA"));
         }
     }
+}
+
+struct StoredCountCase
+{
+    const char *why;
+    const char *count; // an SQL literal
+};
+
+// A file edited by hand or damaged must not be able to hold a connection for the hours that
+// 2e9 rounds of hashing take: the record is refused with a message that says what is wrong.
+TEST_F(SessionRoutinesTest, StoredIterationCountsOutsideTheBoundAreRefused)
+{
+    const StoredCountCase cases[] = {
+        {"two thousand million", "2000000000"},
+        {"one past the bound", "1000001"},
+        {"a real number", "2e9"},
+        {"beyond 64 bits", "1e30"},
+        {"zero", "0"},
+        {"negative", "-4096"},
+        {"not a number", "'many'"},
+    };
+    for (const StoredCountCase &c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const char *table : {"SYS.HOST_USER", "SYS.HOST_ROLE"})
+            execOk(file(), QStringLiteral("UPDATE \"%1\" SET ITERATIONS = %2")
+                               .arg(QLatin1String(table), QLatin1String(c.count)));
+        SqliteDb db = session();
+        const QString logon = errorOf(db.get(), QStringLiteral("SELECT \"SYS.LOGON\"('ana', 'ana-secret')"));
+        EXPECT_TRUE(logon.startsWith(QStringLiteral("ORA-20012: the stored password of 'ANA' is damaged")))
+            << logon.toStdString();
+        EXPECT_TRUE(logon.endsWith(QStringLiteral("hash iterations, outside 1 to 1000000")))
+            << logon.toStdString();
+        EXPECT_FALSE(scalar(db.get(), QStringLiteral("SELECT \"SYS.USER\"()")).isValid());
+    }
+
+    // The role's record is read the same way once a user is logged on.
+    execOk(file(), QStringLiteral("UPDATE \"SYS.HOST_USER\" SET ITERATIONS = 1, PASSWORD_HASH = '%1' "
+                                  "WHERE USERNAME = 'ANA'")
+                       .arg(hashPassword(QStringLiteral("ana-secret"),
+                                         scalar(file(), QStringLiteral("SELECT SALT FROM \"SYS.HOST_USER\" "
+                                                                       "WHERE USERNAME = 'ANA'"))
+                                             .toString(),
+                                         1)));
+    SqliteDb db = anaSession();
+    EXPECT_EQ(
+        errorOf(db.get(), QStringLiteral("SELECT \"SYS.SET_ROLE\"('VELTO_USER', 'role-secret')")),
+        QStringLiteral("ORA-20012: the stored password of 'VELTO_USER' is damaged: many hash iterations, "
+                       "outside 1 to 1000000"));
 }
 
 TEST_F(SessionRoutinesTest, PasswordsAreNotStoredInClear)

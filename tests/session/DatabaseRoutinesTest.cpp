@@ -6,6 +6,7 @@
 #include "session/GlobalLibrary.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -162,6 +163,59 @@ TEST_F(DatabaseRoutines, GetLogotipoGivesTheCurrentCompanysBitmap)
     ASSERT_TRUE(logo.has_value());
     EXPECT_EQ(logo->size(), QSize(3, 2));
     EXPECT_EQ(logo->pixelColor(0, 0), QColor(Qt::red));
+}
+
+// A Windows bitmap of one row with a palette of its own, written field by field so that it
+// can say what no image library would write.
+QByteArray paletteBmp(int bitsPerPixel, int width, const QList<QRgb> &palette, const QByteArray &row)
+{
+    QByteArray pixels = row;
+    pixels.resize((row.size() + 3) / 4 * 4, '\0');
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 offset = 14 + 40 + 4 * palette.size();
+    out.writeRawData("BM", 2);
+    out << quint32(offset + pixels.size()) << quint32(0) << offset;
+    out << quint32(40) << qint32(width) << qint32(1) << quint16(1) << quint16(bitsPerPixel) << quint32(0)
+        << quint32(pixels.size()) << qint32(2835) << qint32(2835) << quint32(palette.size()) << quint32(0);
+    for (QRgb c : palette)
+        out << quint8(qBlue(c)) << quint8(qGreen(c)) << quint8(qRed(c)) << quint8(0);
+    out.writeRawData(pixels.constData(), static_cast<int>(pixels.size()));
+    return bytes;
+}
+
+// Pixels that name palette entries the bitmap does not have made Qt read past the colour
+// table when the logo was drawn (found by fuzzing the logo's bytes): they now show black.
+TEST(Logotipo, PixelsBeyondThePaletteShowBlack)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        int outside; // the first pixel whose value has no palette entry
+    } cases[] = {
+        {"8 bits, two colours",
+         paletteBmp(8, 4, {qRgb(255, 0, 0), qRgb(255, 255, 255)}, QByteArray::fromHex("0001ceff")), 2},
+        {"4 bits, one colour", paletteBmp(4, 4, {qRgb(255, 0, 0)}, QByteArray::fromHex("0f30")), 1},
+        {"1 bit, one colour", paletteBmp(1, 8, {qRgb(255, 0, 0)}, QByteArray::fromHex("20")), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QImage> logo = LogotipoFromBytes(c.bytes);
+        ASSERT_TRUE(logo.has_value());
+        EXPECT_EQ(logo->pixelColor(0, 0), QColor(Qt::red));
+        EXPECT_EQ(logo->pixelColor(c.outside, 0), QColor(Qt::black));
+        const QImage drawn = logo->convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(drawn.pixelColor(c.outside, 0), QColor(Qt::black));
+    }
+}
+
+TEST(Logotipo, BytesThatAreNoBitmapGiveNothing)
+{
+    const QByteArray good = bmpBytes(Qt::red);
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("GIF89a"), good.left(20)})
+        EXPECT_FALSE(LogotipoFromBytes(bytes).has_value()) << bytes.toHex().toStdString();
 }
 
 TEST_F(DatabaseRoutines, GetLogotipoGivesNothingAndNeverRaises)

@@ -58,6 +58,10 @@ std::optional<std::vector<QStringList>> Catalog::indexesOf(const QString &) cons
 
 Translation translateUncached(const QString &oracleSql, const Catalog *catalog)
 {
+    // SQLite ends a statement at a NUL, so one inside a literal or a name would run only the
+    // text before it.
+    if (const qsizetype nul = oracleSql.indexOf(QChar(u'\0')); nul >= 0)
+        refuse(QStringLiteral("NUL character"), static_cast<int>(nul));
     if (auto role = setRole(oracleSql))
         return *role;
     Statement st = parseStatement(oracleSql);

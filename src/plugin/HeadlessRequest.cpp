@@ -1,0 +1,59 @@
+#include "HeadlessRequest.h"
+
+#include "ConnectionText.h"
+#include "data/Errors.h"
+
+namespace r10::plugin {
+
+namespace {
+
+QStringList listOf(const QString &text)
+{
+    QStringList values;
+    for (const QString &v : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!v.trimmed().isEmpty())
+            values << v.trimmed();
+    return values;
+}
+
+int wholeNumber(const ConnectionText &request, const QString &name, int fallback)
+{
+    const QString text = request.Value(name).trimmed();
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("%1: '%2' não é um número inteiro.").arg(name, text));
+    return value;
+}
+
+} // namespace
+
+reports::PedidoRelatorio requestFrom(const QString &text)
+{
+    const ConnectionText request(text);
+    reports::PedidoRelatorio pedido;
+    const QString data = request.Value(QStringLiteral("DATA")).trimmed();
+    pedido.dataAbate = QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
+    if (!pedido.dataAbate.isValid())
+        throw Error(QStringLiteral("DATA: '%1' não é uma data dd/mm/aaaa.").arg(data));
+    const QString linha = request.Value(QStringLiteral("LINHA")).trimmed();
+    if (!linha.isEmpty())
+        pedido.idLinhaProducao = wholeNumber(request, QStringLiteral("LINHA"), 0);
+    pedido.situacao = wholeNumber(request, QStringLiteral("SITUACAO"), 2);
+    pedido.assinatura = wholeNumber(request, QStringLiteral("ASSINATURA"), 0);
+    pedido.habilitacoes = listOf(request.Value(QStringLiteral("HABILITACAO")));
+    pedido.lotes = listOf(request.Value(QStringLiteral("LOTE")));
+    pedido.camaras = listOf(request.Value(QStringLiteral("CAMARA")));
+    pedido.arquivoPdf = request.Value(QStringLiteral("PDF")).trimmed();
+    pedido.arquivoDump = request.Value(QStringLiteral("DUMP")).trimmed();
+    pedido.arquivoPng = request.Value(QStringLiteral("PNG")).trimmed();
+    pedido.arquivoCsv = request.Value(QStringLiteral("CSV")).trimmed();
+    if (pedido.arquivoPdf.isEmpty() && pedido.arquivoDump.isEmpty() && pedido.arquivoPng.isEmpty() &&
+        pedido.arquivoCsv.isEmpty())
+        throw Error(QStringLiteral("Informe PDF, DUMP, PNG ou CSV: o relatório não teria saída."));
+    return pedido;
+}
+
+} // namespace r10::plugin
