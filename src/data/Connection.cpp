@@ -76,4 +76,12 @@ void Connection::Rollback()
         m_engine->rollback();
 }
 
+QString embeddedDatabaseFile(const ConnectionParams &params)
+{
+    const QString database = params.Value(QStringLiteral("Database"));
+    if (!database.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive))
+        return QString();
+    return database.mid(database.indexOf(QLatin1Char(':')) + 1).trimmed();
+}
+
 } // namespace r10::data

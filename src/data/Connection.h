@@ -86,4 +86,7 @@ private:
     std::unique_ptr<Engine> m_engine;
 };
 
+// The file of an embedded database ("sqlite:<path>"); empty for a server database.
+QString embeddedDatabaseFile(const ConnectionParams &params);
+
 } // namespace r10::data

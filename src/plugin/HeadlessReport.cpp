@@ -32,9 +32,23 @@ int wholeNumber(const ConnectionText &request, const QString &name, int fallback
     return value;
 }
 
+// A line break ends a request's line, so a value cannot hold one; nor any other control
+// character, which no date, code, number or file name needs.
+void refuseControlCharacters(const ConnectionText &request)
+{
+    for (const QString &line : request.Lines())
+        for (const QChar c : line)
+            if (c.unicode() < 0x20)
+                throw Error(
+                    QStringLiteral("%1: caractere de controle U+%2 não é aceito num valor.")
+                        .arg(line.section(QLatin1Char('='), 0, 0).trimmed())
+                        .arg(QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper()));
+}
+
 reports::PedidoRelatorio requestFrom(const QString &text)
 {
     const ConnectionText request(text);
+    refuseControlCharacters(request);
     reports::PedidoRelatorio pedido;
     const QString data = request.Value(QStringLiteral("DATA")).trimmed();
     pedido.dataAbate = QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
@@ -62,11 +76,13 @@ HeadlessResult RunHeadlessReport(const QString &request) noexcept
 {
     HeadlessResult result;
     try {
+        // A request that cannot be read is refused before anything else is looked at.
+        const reports::PedidoRelatorio pedido = requestFrom(request);
         if (!Application())
             throw Error(QStringLiteral("A biblioteca r10ph não está carregada."));
         if (!session::Global_Library || !session::Global_Library->DBXConnection->Connected())
             throw Error(QStringLiteral("Sem conexão: chame DBSyncXE antes."));
-        const reports::ResultadoRelatorio r = reports::GeraRelatorioArquivo(requestFrom(request));
+        const reports::ResultadoRelatorio r = reports::GeraRelatorioArquivo(pedido);
         result.outcome = r.semDados ? HeadlessOutcome::NoData : HeadlessOutcome::Written;
         result.message = r.semDados ? r.mensagem : QString::number(r.paginas);
     } catch (const Error &e) {

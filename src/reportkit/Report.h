@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class QPainter;
 
 namespace r10::reportkit {
@@ -99,6 +100,8 @@ public:
     QString DefaultFileName = QStringLiteral("Report.pdf"); // in the user's documents folder
     // The clock behind the print-date variable; tests pin it.
     std::function<QDateTime()> Clock;
+    // Files the report reads while it runs (an embedded database): no output may be one of them.
+    std::function<QStringList()> InputFiles;
 
     Um PageWidth() const { return Landscape ? PaperHeight : PaperWidth; }
     Um PageHeight() const { return Landscape ? PaperWidth : PaperHeight; }
@@ -117,7 +120,10 @@ public:
 
     // Outputs; each one generates afresh.
     void Print(const PrintOptions &options);
+    // The file is replaced only when every write succeeded; IOError with the system's reason.
     void WritePdf(const QString &fileName);
+    // Into an open device; its owner checks the writes (see data::AtomicFile).
+    void WritePdf(QIODevice &out);
     QByteArray DumpJson();
 
     QString DefaultOutputPath() const;
