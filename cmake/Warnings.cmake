@@ -21,6 +21,8 @@ function(r10_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   r10_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest r10_test_main)
+  # Pictures of windows and pages that the tests save for a person to look at.
+  target_compile_definitions(${name} PRIVATE R10_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/pictures")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()

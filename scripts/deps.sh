@@ -7,7 +7,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
-  fonts-liberation fonts-dejavu-core
+  libqt6sql6-sqlite g++-mingw-w64-i686
+  fonts-liberation fonts-dejavu-core fonts-freefont-ttf
   poppler-utils xvfb xauth
 )
 

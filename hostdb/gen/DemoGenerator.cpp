@@ -2,6 +2,7 @@
 
 #include "common/DestinationRule.h"
 #include "common/HostDate.h"
+#include "data/RolePassword.h"
 #include "data/output/FilePaths.h"
 #include "gen/CompanyLogo.h"
 #include "gen/DemoRandom.h"
@@ -562,6 +563,8 @@ void checkOptions(const DemoOptions &o)
     if (o.credentials.user.trimmed().isEmpty() || o.credentials.password.isEmpty() ||
         o.credentials.rolePassword.isEmpty())
         throw Error(QStringLiteral("The demo database needs a user, its password and the role password"));
+    if (const QString problem = data::rolePasswordProblem(o.credentials.rolePassword); !problem.isEmpty())
+        throw Error(problem);
 }
 
 } // namespace

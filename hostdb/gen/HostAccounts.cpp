@@ -1,6 +1,7 @@
 #include "gen/HostAccounts.h"
 
 #include "common/PasswordHash.h"
+#include "data/RolePassword.h"
 #include "gen/SqliteUtil.h"
 
 #include <QStringList>
@@ -73,6 +74,9 @@ DemoCredentials resolveDemoCredentials(DemoCredentials given)
     if (!missing.isEmpty())
         throw Error(
             QStringLiteral("The demo database needs its credentials; missing: %1").arg(missing.join(u"; ")));
+    // A role password the session could not send would make a database nobody can open.
+    if (const QString problem = data::rolePasswordProblem(given.rolePassword); !problem.isEmpty())
+        throw Error(problem);
     return given;
 }
 

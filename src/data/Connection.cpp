@@ -5,6 +5,16 @@
 
 namespace r10::data {
 
+std::unique_ptr<Engine> makeEngineFor(const QString &database)
+{
+    if (database.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive))
+        return makeEmbeddedEngine();
+    // A test and diagnostics path: the demo database through Qt SQL's code, as Oracle would be.
+    if (database.startsWith(QLatin1String("qtsql-sqlite:"), Qt::CaseInsensitive))
+        return makeQtSqliteEngine();
+    return makeOracleEngine();
+}
+
 Connection::Connection(QObject *parent) : QObject(parent) {}
 
 Connection::~Connection()
@@ -19,9 +29,7 @@ void Connection::Open()
     if (BeforeConnect)
         BeforeConnect(*this);
     const QString database = m_params.Value(QStringLiteral("Database"));
-    std::unique_ptr<Engine> engine = database.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)
-                                         ? makeEmbeddedEngine()
-                                         : makeOracleEngine();
+    std::unique_ptr<Engine> engine = makeEngineFor(database);
     engine->open(m_params);
     m_engine = std::move(engine);
     try {

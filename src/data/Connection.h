@@ -33,7 +33,7 @@ class Engine
 {
 public:
     virtual ~Engine() = default;
-    virtual void open(const ConnectionParams &params) = 0;   // throws DatabaseError
+    virtual void open(const ConnectionParams &params) = 0; // throws DatabaseError
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual ResultSet execute(const QString &statement, const std::vector<Param> &params, bool wantRows) = 0;
@@ -44,7 +44,8 @@ public:
 };
 
 // A database connection. The engine follows the Database parameter: "sqlite:<path>" is the
-// embedded engine; anything else is Oracle through Qt SQL (QOCI, or QODBC when the
+// embedded engine; "qtsql-sqlite:<path>" the same file through Qt SQL's SQLite driver (tests
+// and diagnostics); anything else is Oracle through Qt SQL (QOCI, or QODBC when the
 // R10_ORACLE_DRIVER setting says so).
 class Connection : public QObject
 {

@@ -131,9 +131,11 @@ bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *target = qobject_cast<QWidget *>(watched);
-    // Only the first delivery, to the focused control of this window; a key that travels up
-    // to the parents is not seen twice, and popups are windows of their own.
-    if (!target || target != QApplication::focusWidget() || target->window() != this)
+    // Only the first delivery: to the focused control of this window, or to the window itself
+    // when no control has the focus. A key that travels up to the parents is not seen twice,
+    // and popups are windows of their own.
+    const QWidget *focused = QApplication::focusWidget();
+    if (!target || target->window() != this || (focused ? target != focused : target != this))
         return false;
     QChar Key = typedCharacter(static_cast<QKeyEvent *>(event));
     if (Key.isNull())

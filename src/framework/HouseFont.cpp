@@ -2,11 +2,11 @@
 
 namespace r10::framework {
 
-QFont houseFont(int pixelSize, bool bold)
+QFont houseFont(int pointSize, bool bold)
 {
-    QFont font(QStringLiteral("Sans Serif"));
+    QFont font(QStringLiteral("FreeSans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
+    font.setPointSize(pointSize);
     font.setBold(bold);
     return font;
 }

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -45,7 +46,7 @@ bool isSilentFocusChange(Qt::FocusReason reason)
 
 TNumEdit::TNumEdit(QWidget *parent) : QLineEdit(parent)
 {
-    QLineEdit::setAlignment(FAlignment | Qt::AlignVCenter);
+    QLineEdit::setAlignment(FAlignment | Qt::AlignTop);
     SetValue(0);
 }
 
@@ -55,7 +56,7 @@ void TNumEdit::SetAlignment(Qt::Alignment alignment)
     if (alignment == FAlignment)
         return;
     FAlignment = alignment;
-    QLineEdit::setAlignment(FAlignment | Qt::AlignVCenter);
+    QLineEdit::setAlignment(FAlignment | Qt::AlignTop);
     if (hasFocus())
         selectAll();
     update();
@@ -153,12 +154,46 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QChar Key = typedCharacter(event);
-    if (Key.isNull() || isReadOnly()) {
+    const QChar Key = typedCharacter(event);
+    if (isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (Key.isNull()) {
+        // An Alt combination carries its letter as text, and the line edit would insert it:
+        // it is a menu key here, never a character of the number.
+        const QString text = event->text();
+        if (!text.isEmpty() && text.at(0).isPrint()) {
+            event->ignore();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
         return;
     }
     event->accept();
+    typeCharacter(Key);
+}
+
+void TNumEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Text an input method commits is typed text: it passes the key steps one character at
+    // a time. The composition itself may still show while it is under way.
+    const QString committed = event->commitString();
+    if (committed.isEmpty() && event->replacementLength() == 0) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&composing);
+    event->accept();
+    if (isReadOnly())
+        return;
+    for (const QChar c : committed)
+        typeCharacter(c);
+}
+
+void TNumEdit::typeCharacter(QChar Key)
+{
     FilterKey(Key);
     if (Key == QLatin1Char('-'))
         ToggleSign(Key);
@@ -364,7 +399,7 @@ void TNumEdit::paintEvent(QPaintEvent *event)
     painter.setClipRect(r);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(r, int(FAlignment | Qt::AlignVCenter), DisplayText());
+    painter.drawText(r, int(FAlignment | Qt::AlignTop), DisplayText());
 }
 
 } // namespace r10::framework

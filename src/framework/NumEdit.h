@@ -61,12 +61,15 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Runs one typed character through the key steps and hands what is left to the box.
+    void typeCharacter(QChar Key);
     // The key steps, in the order they run; each may refuse the character (beep, null).
     void FilterKey(QChar &Key);
     void ToggleSign(QChar &Key);

@@ -3,6 +3,7 @@
 #include "HandlerGuard.h"
 #include "HouseFont.h"
 #include "NumEdit.h"
+#include "OwnerDrawnList.h"
 #include "data/Errors.h"
 #include "data/Formatting.h"
 #include "reportkit/Report.h"
@@ -13,10 +14,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <limits>
+#include <utility>
 
 namespace r10::framework {
 
@@ -90,7 +93,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CF_Preview7"));
     setWindowTitle(QStringLiteral("Visualização"));
-    setFont(houseFont(11));
+    setFont(houseFont(8));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     resize(941, 658);
 
@@ -107,7 +110,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent)
     L_Status = new QLabel(QStringLiteral("..."), Panel1);
     L_Status->setObjectName(QStringLiteral("L_Status"));
     L_Status->move(11, 2);
-    L_Status->setFont(houseFont(11, true));
+    L_Status->setFont(houseFont(8, true));
     L_Status->setMinimumWidth(600);
 
     auto *line = new QFrame(this);
@@ -140,9 +143,10 @@ void TCF_Preview7::buildToolBar()
                                              style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
                             QStringLiteral("&Imprime"));
     auto *divider = new QFrame(ToolBar1);
+    divider->setObjectName(QStringLiteral("ToolButton7"));
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
-    divider->setGeometry(130, 4, 8, 46);
+    divider->setGeometry(130, 2, 8, 50);
 
     Panel4 = new QWidget(ToolBar1);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -164,7 +168,7 @@ void TCF_Preview7::buildToolBar()
     NumEdit1->SetDecimals(0);
     NumEdit1->SetShowSeparator(true);
     NumEdit1->SetValue(1);
-    NumEdit1->setFont(houseFont(13, true));
+    NumEdit1->setFont(houseFont(10, true)); // height -13: 10 point
     SpeedButton5 =
         speedButton(Panel2, QStringLiteral("SpeedButton5"), QRect(98, 20, 25, 25),
                     QStringLiteral("Próxima página"), style()->standardIcon(QStyle::SP_MediaSeekForward));
@@ -174,11 +178,10 @@ void TCF_Preview7::buildToolBar()
 
     Panel3 = loweredPanel(Panel4, QStringLiteral("Panel3"), QRect(158, 0, 138, 49));
     Label3 = navyLabel(Panel3, QStringLiteral("Label3"), QStringLiteral("Zoom"), QPoint(51, 3));
-    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1 = new OwnerDrawnList(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setGeometry(7, 21, 124, 22);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    AdrockComboBox1->setEditable(false);
     AdrockComboBox1->addItems(kZoomItems);
 }
 
@@ -206,6 +209,10 @@ void TCF_Preview7::buildMenu()
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
+    // A drop-down list has no menu of its own: a right click there opens the window's.
+    AdrockComboBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(AdrockComboBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(AdrockComboBox1->mapToGlobal(at)); });
     // The page box would keep Ctrl+Z (undo) and Escape for itself; the menu's shortcuts win.
     NumEdit1->installEventFilter(this);
     AdrockComboBox1->installEventFilter(this);
@@ -228,7 +235,15 @@ bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)
 
 void TCF_Preview7::bindHandlers()
 {
-    connectGuarded(NumEdit1, &TNumEdit::OnEnter, this, [this] { NumEdit1Enter(NumEdit1); });
+    connectGuarded(NumEdit1, &TNumEdit::OnEnter, this, [this] {
+        // The first entry comes while the window is being shown, before its modal loop runs;
+        // a generation there could close the window where nothing ends the loop yet.
+        if (!m_loopRunning) {
+            m_entryPending = true;
+            return;
+        }
+        NumEdit1Enter(NumEdit1);
+    });
     connectGuarded(NumEdit1, &TNumEdit::OnExit, this, [this] { NumEdit1Exit(NumEdit1); });
     connect(NumEdit1, &TNumEdit::OnKeyDown, this, [this](int &Key, Qt::KeyboardModifiers Shift) {
         guarded([&] { NumEdit1KeyDown(NumEdit1, Key, Shift); });
@@ -237,7 +252,8 @@ void TCF_Preview7::bindHandlers()
     connectGuarded(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(SpeedButton4); });
     connectGuarded(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(SpeedButton5); });
     connectGuarded(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(SpeedButton6); });
-    connectGuarded(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
+    // A choice by the user, also of the item already shown; setting the item from code is silent.
+    connectGuarded(AdrockComboBox1, &QComboBox::activated, this,
                    [this] { AdrockComboBox1Change(AdrockComboBox1); });
     connectGuarded(ppViewer1, &TppViewer::PageChange, this, [this] { ppViewer1PageChange(ppViewer1); });
     connectGuarded(ppViewer1, &TppViewer::StatusChange, this, [this] { ppViewer1StatusChange(ppViewer1); });
@@ -253,7 +269,30 @@ void TCF_Preview7::Execute(reportkit::TppReport *Report)
 {
     ppViewer1->SetReport(Report);
     setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowModality(Qt::ApplicationModal);
+    m_loopRunning = false;
+    m_entryPending = false;
+    // Shown first, so a window closed while it is being shown (by its show handler) returns
+    // at once instead of waiting in a loop that nothing would end.
+    show();
+    if (!isVisible())
+        return;
+    // Runs as the modal loop's first event: from then on closing the window ends the loop.
+    QMetaObject::invokeMethod(this, &TCF_Preview7::startModalLoop, Qt::QueuedConnection);
+    const QPointer<TCF_Preview7> alive(this);
     exec();
+    if (alive)
+        m_loopRunning = false;
+}
+
+void TCF_Preview7::startModalLoop()
+{
+    // Closed before this ran (Escape as the very first event): that loop has already ended.
+    if (!isVisible())
+        return;
+    m_loopRunning = true;
+    if (std::exchange(m_entryPending, false))
+        guarded([this] { NumEdit1Enter(NumEdit1); });
 }
 
 void TCF_Preview7::showEvent(QShowEvent *event)

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QComboBox;
 class QLabel;
 class QMenu;
 class QAction;
@@ -15,11 +14,12 @@ class TppViewer;
 
 namespace r10::framework {
 
+class OwnerDrawnList;
 class TNumEdit;
 
 // The window a report is previewed in: exit and print, page navigation with a page box, zoom,
 // a status line and a context menu whose shortcuts work anywhere in the window. The report
-// is generated when the page box first gets the focus.
+// is generated when the page box first gets the focus, once the window's modal loop runs.
 class TCF_Preview7 : public QDialog
 {
     Q_OBJECT
@@ -63,7 +63,7 @@ public:
     QToolButton *SpeedButton6;
     QWidget *Panel3;
     QLabel *Label3;
-    QComboBox *AdrockComboBox1;
+    OwnerDrawnList *AdrockComboBox1;
     reportkit::TppViewer *ppViewer1;
     QWidget *Panel1;
     QLabel *L_Status;
@@ -81,8 +81,12 @@ private:
     void buildToolBar();
     void buildMenu();
     void bindHandlers();
+    void startModalLoop();
 
     bool Executed = false;
+    // The page box's first entry waits for the modal loop (see bindHandlers).
+    bool m_loopRunning = false;
+    bool m_entryPending = false;
 };
 
 } // namespace r10::framework

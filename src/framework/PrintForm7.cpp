@@ -26,9 +26,11 @@ QToolButton *speedButton(QWidget *parent, const QString &name, const QString &ca
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus); // a speed button never takes the focus from the field
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFont(houseFont(11, true));
+    button->setFont(houseFont(8, true));
+    // Navy while usable; a disabled button keeps the style's greyed text.
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, QColor(0, 0, 128));
     button->setPalette(palette);
     return button;
 }

@@ -8,9 +8,14 @@ QChar typedCharacter(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrl = mods.testFlag(Qt::ControlModifier);
-    // Alt combinations are menu and accelerator keys, not typed characters.
-    if (mods.testFlag(Qt::AltModifier))
+    const QString text = event->text();
+    if (mods.testFlag(Qt::AltModifier)) {
+        // Ctrl+Alt is AltGr on Windows-style keyboards: it types the key's third character
+        // ("€" on AltGr+E). Alt alone makes menu and accelerator keys, no character.
+        if (ctrl && !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127)
+            return text.at(0);
         return {};
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -29,7 +34,6 @@ QChar typedCharacter(const QKeyEvent *event)
             return QChar(event->key() - Qt::Key_A + 1);
         return {};
     }
-    const QString text = event->text();
     if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
         return {};
     return text.at(0);

@@ -31,19 +31,27 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(r10::data::Connection *connection, QWidge
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(54);
-    auto *cases = new QVBoxLayout;
-    cases->setSpacing(0);
-    cases->addWidget(RadioMaiuscula);
-    cases->addWidget(RadioMinuscula);
-    cases->addWidget(RadioIdentico);
+    // The designed row is tight: the three fields and the case options fill the 506 pixels,
+    // so the options get exactly what the fields leave and never widen the dialog.
+    constexpr int kRowLeft = 2;
+    constexpr int kGap = 1;
+    auto *cases = new QWidget(Panel1);
+    cases->setObjectName(QStringLiteral("Panel1Cases"));
+    cases->setFixedWidth(506 - kRowLeft - ComboBox1->width() - ComboBox2->width() - Word_Search->width() -
+                         3 * kGap);
+    auto *caseColumn = new QVBoxLayout(cases);
+    caseColumn->setContentsMargins(0, 0, 0, 0);
+    caseColumn->setSpacing(0);
+    caseColumn->addWidget(RadioMaiuscula);
+    caseColumn->addWidget(RadioMinuscula);
+    caseColumn->addWidget(RadioIdentico);
     auto *row = new QHBoxLayout(Panel1);
-    // The designed row is tight: the three fields and the case options fill the 506 pixels.
-    row->setContentsMargins(1, 2, 1, 2);
-    row->setSpacing(1);
+    row->setContentsMargins(kRowLeft, 1, 0, 1);
+    row->setSpacing(kGap);
     row->addWidget(ComboBox1);
     row->addWidget(ComboBox2);
     row->addWidget(Word_Search);
-    row->addLayout(cases);
+    row->addWidget(cases);
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -76,14 +84,19 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(r10::data::Connection *connection, QWidge
     setTabOrder(RadioIdentico, DBGrid1);
 
     cdsMain->AfterOpen = [this](r10::data::DataSet &) { cdsMainAfterOpen(); };
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
+    WatchGridDoubleClicks();
     connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
                    [this](int column) { DBGrid1TitleClick(column); });
 }
 
-QWidget *TF_PesquisaGlobal7::Grid() const
+QAbstractScrollArea *TF_PesquisaGlobal7::Grid() const
 {
     return DBGrid1;
+}
+
+void TF_PesquisaGlobal7::GridDblClick()
+{
+    DBGrid1DblClick(DBGrid1);
 }
 
 QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField_, int DefaultField, int DefaultOperator,

@@ -47,7 +47,8 @@ public:
     LookupGridModel *GridModel() const { return m_model; }
 
 protected:
-    QWidget *Grid() const override;
+    QAbstractScrollArea *Grid() const override;
+    void GridDblClick() override;
     void showEvent(QShowEvent *event) override;
 
 private:

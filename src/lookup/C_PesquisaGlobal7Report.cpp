@@ -78,7 +78,10 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(r10::data::Connection *connec
     Panel5 = panel("Panel5", Panel4);
     Panel5->setFixedHeight(35);
     auto *searchRow = new QHBoxLayout(Panel5);
-    searchRow->setContentsMargins(4, 4, 4, 4);
+    // The three fields fit the 439 pixels left of the case options; wider margins would push
+    // the dialog past its designed width.
+    searchRow->setContentsMargins(4, 5, 0, 4);
+    searchRow->setSpacing(3);
     searchRow->addWidget(ComboBox1);
     searchRow->addWidget(ComboBox2);
     searchRow->addWidget(Word_Search);
@@ -130,12 +133,15 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(r10::data::Connection *connec
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The focused row is painted by the row colours, not by the view's selection.
     cxGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    // This grid never sorts, and a title click must not select a column: that would move the
+    // current row to the top visible one.
+    cxGrid1->horizontalHeader()->setSectionsClickable(false);
     cxGrid1->verticalHeader()->hide();
     cxGrid1->verticalHeader()->setDefaultSectionSize(18);
     cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     cxGrid1->setColumnWidth(grdColunSelecionado, 41);
     cxGrid1->setColumnHidden(grdAtivo, true);
-    LinkCursor(cxGrid1, cdsMain);
+    LinkCursor(cxGrid1, cdsMain, CursorLink::CurrentOnly);
 
     pnlMultiplasSelecao = panel("pnlMultiplasSelecao", this);
     pnlMultiplasSelecao->setFixedHeight(25);
@@ -166,8 +172,7 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(r10::data::Connection *connec
 
     connectGuarded(chkAtivos, &QCheckBox::toggled, this, [this] { chkAtivosClick(chkAtivos); });
     connectGuarded(chkInativos, &QCheckBox::toggled, this, [this] { chkInativosClick(chkInativos); });
-    connectGuarded(cxGrid1, &QAbstractItemView::doubleClicked, this,
-                   [this] { cxGrid1DBTableView1DblClick(cxGrid1); });
+    WatchGridDoubleClicks();
     connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
                    [this] { b_SelecionarTodosClick(b_SelecionarTodos); });
     connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
@@ -178,9 +183,14 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(r10::data::Connection *connec
     FormCreate(this);
 }
 
-QWidget *TF_PesquisaGlobal7Report::Grid() const
+QAbstractScrollArea *TF_PesquisaGlobal7Report::Grid() const
 {
     return cxGrid1;
+}
+
+void TF_PesquisaGlobal7Report::GridDblClick()
+{
+    cxGrid1DBTableView1DblClick(cxGrid1);
 }
 
 void TF_PesquisaGlobal7Report::FormCreate(QObject *)

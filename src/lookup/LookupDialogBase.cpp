@@ -4,8 +4,10 @@
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "framework/HandlerGuard.h"
+#include "framework/HouseFont.h"
 #include "framework/Messages.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,14 +44,6 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-QFont formFont()
-{
-    QFont f(QStringLiteral("Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(11);
-    return f;
-}
-
 QToolButton *speedButton(const QString &caption, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
@@ -56,11 +51,11 @@ QToolButton *speedButton(const QString &caption, QWidget *parent)
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(true);
     b->setFixedSize(65, 26);
-    QFont f = formFont();
-    f.setBold(true);
-    b->setFont(f);
+    b->setFont(r10::framework::houseFont(8, true));
+    // Navy while usable; a disabled button keeps the style's greyed text.
     QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::ButtonText, QColor(0, 0, 128));
     b->setPalette(p);
     return b;
 }
@@ -76,7 +71,7 @@ LookupDialogBase::LookupDialogBase(r10::data::Connection *connection, QWidget *p
     cdsMain->SetProviderQuery(query);
 
     setWindowTitle(QStringLiteral("Pesquisa "));
-    setFont(formFont());
+    setFont(r10::framework::houseFont(8));
     BuildSearchRow();
     BuildMenus();
 }
@@ -180,10 +175,9 @@ void LookupDialogBase::BuildSearchRow()
     Word_Search->setFixedWidth(196);
     Word_Search->installEventFilter(this);
 
-    QFont radioFont(QStringLiteral("Tahoma"));
-    radioFont.setStyleHint(QFont::SansSerif);
+    // Designed as bold "Tahoma" 9 pixels high; the house family stands in for it.
+    QFont radioFont = r10::framework::houseFont(8, true);
     radioFont.setPixelSize(9);
-    radioFont.setBold(true);
     RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), this);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), this);
@@ -245,12 +239,28 @@ void LookupDialogBase::BuildMenus()
     connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(Localizar1); });
 }
 
+void LookupDialogBase::WatchGridDoubleClicks()
+{
+    m_gridViewport = Grid()->viewport();
+    m_gridViewport->installEventFilter(this);
+}
+
 bool LookupDialogBase::eventFilter(QObject *watched, QEvent *event)
 {
+    // Any double click in the grid answers, also on the empty space below the last row,
+    // where the view itself reports nothing.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_gridViewport &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        guarded([this] { GridDblClick(); });
+        return true;
+    }
     if (watched == Word_Search &&
         (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // The menu's key is a plain Enter (the keypad's counts too); Shift+Enter and the other
+        // combinations are keys of the box, which its key handler sees.
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (event->type() == QEvent::ShortcutOverride) {
             // Claim Enter so the form's OK does not take it while the search box has the focus.
             if (enter) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QAbstractScrollArea;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -93,7 +94,10 @@ public:
 
 protected:
     // The grid that Localizar moves the focus to.
-    virtual QWidget *Grid() const = 0;
+    virtual QAbstractScrollArea *Grid() const = 0;
+    // A double click anywhere in the grid's cells area; WatchGridDoubleClicks turns it on.
+    virtual void GridDblClick() = 0;
+    void WatchGridDoubleClicks();
 
     CaseOption SelectedCase() const;
     // The WHERE line for the search row as it stands.
@@ -117,6 +121,7 @@ protected:
 
 private:
     QAction *m_localizaAction = nullptr;
+    QWidget *m_gridViewport = nullptr;
 
     void BuildSearchRow();
     void BuildMenus();

@@ -181,11 +181,14 @@ void LookupGridModel::OnCursorMoved()
     }
 }
 
-void LinkCursor(QTableView *view, r10::data::ClientDataSet *dataSet)
+void LinkCursor(QTableView *view, r10::data::ClientDataSet *dataSet, CursorLink link)
 {
     auto *model = view->model();
+    const QItemSelectionModel::SelectionFlags how =
+        link == CursorLink::SelectRow ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                      : QItemSelectionModel::NoUpdate;
     // The dataset moves first when a handler walks the rows; the view follows.
-    auto follow = [view, dataSet, model] {
+    auto follow = [view, dataSet, model, how] {
         if (!dataSet->Active() || dataSet->IsEmpty() || model->columnCount() == 0)
             return;
         const int row = dataSet->RecNo() - 1;
@@ -193,8 +196,7 @@ void LinkCursor(QTableView *view, r10::data::ClientDataSet *dataSet)
         if (current.isValid() && current.row() == row)
             return;
         const int column = current.isValid() ? current.column() : 0;
-        view->selectionModel()->setCurrentIndex(
-            model->index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->selectionModel()->setCurrentIndex(model->index(row, column), how);
     };
     QObject::connect(dataSet, &r10::data::DataSet::cursorMoved, view, follow);
     QObject::connect(model, &QAbstractItemModel::modelReset, view, follow);

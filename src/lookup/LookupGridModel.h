@@ -59,7 +59,15 @@ private:
     int m_currentRow = -1;
 };
 
+// How a view shows the dataset's current row: selected by the view, or only made current
+// (when the model's own colours paint it, a selection would paint over them).
+enum class CursorLink
+{
+    SelectRow,
+    CurrentOnly
+};
+
 // Keeps a view's current row and the dataset's cursor in step, both ways.
-void LinkCursor(QTableView *view, r10::data::ClientDataSet *dataSet);
+void LinkCursor(QTableView *view, r10::data::ClientDataSet *dataSet, CursorLink link = CursorLink::SelectRow);
 
 } // namespace r10::lookup

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// The plug-in's four exports, C linkage. An error leaves them as a C++ exception derived from
+// The plug-in's four designed exports, C linkage (the two extras: ExportsHeadless.h and
+// ExportsCheck.h). An error leaves them as a C++ exception derived from
 // std::runtime_error (what() is the message in UTF-8); see the README on catching it.
 #if defined(_WIN32)
 #define R10PH_EXPORT

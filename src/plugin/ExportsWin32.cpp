@@ -2,33 +2,124 @@
 // up to three leading 32-bit arguments in EAX, EDX, ECX; floating-point arguments on the
 // stack, removed by the callee. Each entry point below moves its arguments into an ordinary
 // cdecl call. Only this file knows about the convention; elsewhere it compiles to nothing.
+//
+// Nothing runs in DllMain: it is called under the loader lock, where creating the application
+// object and windows, or loading Qt's platform plug-in, can deadlock. The library loads on the
+// first export call instead, and LibExit tears all of it down (the host calls nothing after it
+// and unloads next, again under the loader lock).
 #if defined(_WIN32) && (defined(_M_IX86) || defined(__i386__))
 
-#include "Lifecycle.h"
+#include "EntryPoints.h"
 
 #include <cstdint>
+#include <cstring>
+#include <exception>
 #include <windows.h>
+
+namespace {
+
+bool g_loaded = false;
+bool g_tornDown = false;
+
+// After LibExit nothing is built again: the bodies then raise as they do on other platforms.
+void ensureLoaded()
+{
+    if (g_loaded || g_tornDown)
+        return;
+    r10::plugin::LibraryLoad();
+    g_loaded = true;
+}
+
+#if defined(_MSC_VER)
+
+// MSVC raises C++ exceptions as Windows (SEH) exceptions; they cross the entry points
+// to the host as they are.
+template <typename F> void guarded(F &&body)
+{
+    body();
+}
+
+#else
+
+// MinGW i686 unwinds C++ exceptions with DWARF tables, which neither the entry points nor
+// the host's frames have: an exception leaving a body would end in std::terminate. So the
+// body's error is caught here, every C++ object of the call is gone, and the host gets a
+// Windows exception it can catch like any other: code kHostException, one argument, the
+// address of the message (UTF-8, NUL-terminated, valid until the next failing call).
+constexpr DWORD kHostException = 0xE0523130; // customer bit set; "R10"
+char g_message[1024];
+
+void keepMessage(const char *text)
+{
+    std::strncpy(g_message, text ? text : "", sizeof g_message - 1);
+    g_message[sizeof g_message - 1] = '\0';
+}
+
+template <typename F> bool failed(F &&body) noexcept
+{
+    try {
+        body();
+        return false;
+    } catch (const std::exception &e) {
+        keepMessage(e.what());
+    } catch (...) {
+        keepMessage("r10ph: unknown error");
+    }
+    return true;
+}
+
+[[noreturn]] void raiseToHost()
+{
+    const ULONG_PTR arguments[1] = {reinterpret_cast<ULONG_PTR>(g_message)};
+    RaiseException(kHostException, EXCEPTION_NONCONTINUABLE, 1, arguments);
+    // A non-continuable exception does not come back here.
+    std::terminate();
+}
+
+template <typename F> void guarded(F &&body)
+{
+    if (failed(static_cast<F &&>(body)))
+        raiseToHost();
+}
+
+#endif
+
+} // namespace
 
 extern "C" {
 
 void __cdecl r10ph_DBSyncXE(std::uint32_t, std::uint32_t, const char *connectionText)
 {
-    r10::plugin::DBSyncXE(connectionText);
+    guarded([connectionText] {
+        ensureLoaded();
+        r10::plugin::DBSyncXE(connectionText);
+    });
 }
 
 void __cdecl r10ph_SetEmpresa(double codigo_empresa)
 {
-    r10::plugin::SetEmpresa(codigo_empresa);
+    guarded([codigo_empresa] {
+        ensureLoaded();
+        r10::plugin::SetEmpresa(codigo_empresa);
+    });
 }
 
 void __cdecl r10ph_Ex_F_RMapaRegistroPHV6(std::uint32_t, std::uint32_t modal)
 {
-    r10::plugin::Ex_F_RMapaRegistroPHV6((modal & 0xFFu) != 0);
+    guarded([modal] {
+        ensureLoaded();
+        r10::plugin::Ex_F_RMapaRegistroPHV6((modal & 0xFFu) != 0);
+    });
 }
 
 void __cdecl r10ph_LibExit()
 {
-    r10::plugin::LibExit();
+    guarded([] {
+        ensureLoaded();
+        g_tornDown = true;
+        r10::plugin::LibExit();
+        r10::plugin::LibraryUnload();
+    });
 }
 
 } // extern "C"
@@ -109,17 +200,11 @@ asm(".text\n"
 
 #endif
 
-// Load and unload, as the host's loader reports them. Nothing may escape into the loader.
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved)
+// The loader's notifications: nothing of the library's runs under the loader lock.
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    try {
-        if (reason == DLL_PROCESS_ATTACH)
-            r10::plugin::LibraryLoad();
-        else if (reason == DLL_PROCESS_DETACH && reserved == nullptr)
-            r10::plugin::LibraryUnload();
-    } catch (...) {
-        return reason == DLL_PROCESS_ATTACH ? FALSE : TRUE;
-    }
+    if (reason == DLL_PROCESS_ATTACH)
+        DisableThreadLibraryCalls(instance);
     return TRUE;
 }
 

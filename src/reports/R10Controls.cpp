@@ -1,10 +1,12 @@
 #include "R10Controls.h"
 
 #include "data/DataSet.h"
+#include "framework/TypedCharacter.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 namespace r10::reports {
@@ -54,6 +56,23 @@ void TLookupCombo::followSelection(int index)
 {
     if (m_list && m_list->Active() && index >= 0 && index < m_list->RecordCount())
         m_list->SetRecNo(index + 1);
+}
+
+TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    // Ctrl+Enter types character 10, the memo's line break.
+    if (!isReadOnly() && framework::typedCharacter(event) == QChar(10)) {
+        insertPlainText(QStringLiteral("\n"));
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int columns, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QVariant>
 #include <vector>
@@ -41,6 +42,19 @@ private:
 
     data::DataSet *m_list = nullptr;
     QString m_keyField;
+};
+
+// A memo as the filter windows use it: every character but Enter (which the window's Enter
+// rule takes) reaches it, Ctrl+Enter starts a new line, and Tab moves on to the next control
+// instead of typing a tab.
+class TMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // A captioned group of exclusive radio items with an item index, as the designed radio

@@ -25,6 +25,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 namespace r10::reports {
 
@@ -39,16 +40,24 @@ data::Connection *mainConnection()
     return session::Global_Library->DBXConnection;
 }
 
+// The captions of the filters end here, 4 pixels before the controls they name.
+constexpr int kFimDosRotulos = 129;
+
 QLabel *label(QWidget *parent, const char *name, const QString &caption, int left, int top,
               bool rightAligned = false)
 {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->adjustSize();
-    // A right-aligned label keeps its right edge where the designer left it.
-    l->move(left, top);
-    if (rightAligned)
+    if (rightAligned) {
+        // A right-aligned label keeps its right edge where the designer left it; a caption
+        // wider in this font than in the designed one grows to the left, never under its control.
+        const int width = std::max(l->width(), kFimDosRotulos - left);
+        l->setGeometry(kFimDosRotulos - width, top, width, l->height());
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    } else {
+        l->move(left, top);
+    }
     return l;
 }
 
@@ -65,11 +74,9 @@ QLabel *allLabel(QWidget *parent, const char *name, int left, int top)
 
 QPlainTextEdit *memo(QWidget *parent, const char *name, int left, int top)
 {
-    auto *m = new QPlainTextEdit(parent);
+    auto *m = new TMemo(parent);
     m->setObjectName(QString::fromLatin1(name));
     m->setGeometry(left, top, 81, 72);
-    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m->setTabChangesFocus(false);
     return m;
 }
 

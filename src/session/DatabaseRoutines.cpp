@@ -76,6 +76,12 @@ void bindAsItIs(data::Param &param, const QVariant &value)
 
 } // namespace
 
+QStringList GetLogotipoStatement()
+{
+    return {QStringLiteral("SELECT LOGOTIPO FROM VELTO_FIS.EMPRESA"),
+            QStringLiteral(" WHERE CODIGO_EMPRESA = VELTO.PKG_VELTO.GET_EMPRESA")};
+}
+
 std::optional<QImage> GetLogotipo()
 {
     return GetLogotipo(Global_Library ? Global_Library->DBXConnection : nullptr);
@@ -88,8 +94,7 @@ std::optional<QImage> GetLogotipo(data::Connection *connection)
         if (!connection)
             return std::nullopt;
         data::Query query(connection);
-        query.AddLine(QStringLiteral("SELECT LOGOTIPO FROM VELTO_FIS.EMPRESA"));
-        query.AddLine(QStringLiteral(" WHERE CODIGO_EMPRESA = VELTO.PKG_VELTO.GET_EMPRESA"));
+        query.SetSQL(GetLogotipoStatement());
         query.Open();
         if (query.IsEmpty())
             return std::nullopt;

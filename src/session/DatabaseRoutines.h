@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -19,6 +20,9 @@ namespace r10::session {
 // row, a null logo, an unreadable image and every database error all give nothing.
 std::optional<QImage> GetLogotipo();
 std::optional<QImage> GetLogotipo(data::Connection *connection);
+
+// The statement GetLogotipo runs.
+QStringList GetLogotipoStatement();
 
 // The database server's clock (local wall-clock time, one-second resolution). Raises.
 QDateTime GetDataServidor();

@@ -5,6 +5,7 @@
 #include "data/Errors.h"
 #include "data/Formatting.h"
 #include "data/Query.h"
+#include "data/RolePassword.h"
 
 namespace r10::session {
 
@@ -29,23 +30,6 @@ std::vector<MapRule> mapRules()
     };
 }
 
-// SET ROLE cannot take a bound password, so the text goes into the statement: only what
-// Oracle accepts as an unquoted password may, so a setting can never change the statement.
-bool isPlainPassword(const QString &password)
-{
-    if (password.isEmpty())
-        return false;
-    for (QChar c : password) {
-        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                        (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                        (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') ||
-                        c == QLatin1Char('$') || c == QLatin1Char('#');
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 void setEmpresa(data::Connection &connection, double codigo)
 {
     data::Query query(&connection);
@@ -67,11 +51,10 @@ std::vector<SessionSetUpStep> SessionSetUpSteps(const QString &rolePassword)
         throw Error(QStringLiteral("A senha do papel VELTO_USER não está configurada "
                                    "(RolePassword em [Session] de %1, ou R10_ROLE_PASSWORD).")
                         .arg(SettingsFilePath()));
-    if (!isPlainPassword(rolePassword))
-        throw Error(QStringLiteral("A senha configurada para o papel VELTO_USER contém caracteres não "
-                                   "permitidos (apenas letras, dígitos, _, $ e #)."));
+    if (const QString problem = data::rolePasswordProblem(rolePassword); !problem.isEmpty())
+        throw Error(problem);
     return {
-        {QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY ") + rolePassword, false},
+        {data::setRoleStatement(QStringLiteral("VELTO_USER"), rolePassword), false},
         {QStringLiteral("BEGIN VELTO.SET_NLS_PARAMETERS; END;"), false},
         {QString::fromLatin1(kSetEmpresaStatement), true},
     };

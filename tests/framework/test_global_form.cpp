@@ -4,8 +4,10 @@
 #include "framework/GlobalForm7.h"
 #include "framework/NumEdit.h"
 #include "framework/testing/RecordingMessageService.h"
+#include "framework/testing/ReviewPicture.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -22,6 +24,7 @@ using namespace r10::data;
 using r10::framework::TCF_Global_Form7;
 using r10::framework::TNumEdit;
 using r10::framework::testing::RecordingMessageService;
+using r10::framework::testing::saveReviewPicture;
 
 namespace {
 
@@ -101,7 +104,8 @@ TEST_F(GlobalFormTest, HouseFrame)
     EXPECT_EQ(plain.windowTitle(), QStringLiteral("<Inserir um Título>"));
     EXPECT_EQ(plain.size(), QSize(615, 335));
     EXPECT_EQ(plain.minimumSize(), plain.maximumSize()) << "fixed size";
-    EXPECT_EQ(plain.font().pixelSize(), 11);
+    EXPECT_EQ(plain.font().pointSize(), 8);
+    EXPECT_EQ(QFontInfo(plain.font()).family(), QStringLiteral("FreeSans")) << "the house font is installed";
     struct Part
     {
         const char *name;
@@ -123,8 +127,7 @@ TEST_F(GlobalFormTest, HouseFrame)
               QRect(0, 2, 4, 26));
     EXPECT_EQ(plain.findChild<QWidget *>(QStringLiteral("Panel_Separator_1"))->geometry(),
               QRect(4, 2, 1, 26));
-    if (!qEnvironmentVariableIsEmpty("R10_SAVE_PICTURES"))
-        plain.grab().save(QStringLiteral("global-form.png"));
+    EXPECT_FALSE(saveReviewPicture(&plain, QStringLiteral("global-form")).isEmpty());
 }
 
 TEST_F(GlobalFormTest, OpensCentredOnTheScreen)
@@ -203,6 +206,32 @@ TEST_F(GlobalFormTest, EnterInAnEmptyGridKeepsTheFocusThere)
     QTest::keyClick(form->grid, Qt::Key_Return);
     EXPECT_EQ(focused(), form->grid);
     EXPECT_EQ(form->grid->enters, 1);
+}
+
+// The view and print buttons take the focus away from the field being edited; the next Enter
+// must still move on, as Tab does from a window without a focused control.
+TEST_F(GlobalFormTest, EnterWithNoFocusedControlMovesLikeTab)
+{
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter}) {
+        form->edit2->setFocus(Qt::TabFocusReason);
+        form->edit2->clearFocus();
+        ASSERT_EQ(focused(), nullptr);
+        QTest::keyClick(form.get(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(focusedName(), QStringLiteral("Edit1")) << key;
+        EXPECT_TRUE(form->isVisible());
+    }
+    EXPECT_EQ(messages.beeps(), 0);
+}
+
+TEST_F(GlobalFormTest, ShiftEnterFollowsTheEnterRuleAndCtrlEnterIsAnotherCharacter)
+{
+    form->edit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->edit1, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), form->numEdit1);
+    // Ctrl+Enter types character 10, which the rule leaves to the control: the box refuses it.
+    QTest::keyClick(form->numEdit1, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(focused(), form->numEdit1);
+    EXPECT_EQ(messages.beeps(), 1);
 }
 
 TEST_F(GlobalFormTest, OtherKeysPassUnchanged)

@@ -1,10 +1,12 @@
 #include "QtPrinters.h"
 #include "framework/NumEdit.h"
 #include "framework/testing/RecordingMessageService.h"
+#include "framework/testing/ReviewPicture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 using r10::framework::TNumEdit;
 using r10::framework::testing::RecordingMessageService;
@@ -348,6 +351,96 @@ TEST_F(NumEditTest, OutOfRangeWithoutHandlerBeeps)
     EXPECT_EQ(messages.beeps(), 1);
 }
 
+// Keys that carry a character without being plain typing, and text an input method commits:
+// neither may slip a character past the key steps.
+struct ForeignKeyCase
+{
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text; // what the keyboard layout makes of the key
+    QString expected;
+    int beeps;
+};
+
+void PrintTo(const ForeignKeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NumEditForeignKeys : public NumEditTest, public ::testing::WithParamInterface<ForeignKeyCase>
+{
+};
+
+TEST_P(NumEditForeignKeys, OnlyANumberCanBeTyped)
+{
+    const ForeignKeyCase &c = GetParam();
+    focusBox();
+    box->setText(QStringLiteral("12"));
+    box->setCursorPosition(2);
+    QTest::sendKeyEvent(QTest::Click, box, c.key, c.text, c.modifiers);
+    EXPECT_EQ(box->text(), c.expected);
+    EXPECT_EQ(messages.beeps(), c.beeps);
+}
+
+const Qt::KeyboardModifiers kAltGr = Qt::ControlModifier | Qt::AltModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NumEditForeignKeys,
+    ::testing::Values(ForeignKeyCase{"AltGrEuroIsRefused", Qt::Key_E, kAltGr, "€", "12", 1},
+                      ForeignKeyCase{"AltGrAtSignIsRefused", Qt::Key_2, kAltGr, "@", "12", 1},
+                      // a layout whose third level is a digit types it through the steps
+                      ForeignKeyCase{"AltGrDigitIsTyped", Qt::Key_5, kAltGr, "5", "125", 0},
+                      ForeignKeyCase{"AltGrCommaIsTheSeparator", Qt::Key_Comma, kAltGr, ".", "12,", 0},
+                      ForeignKeyCase{"ThirdLevelShiftEuroIsRefused", Qt::Key_E, Qt::GroupSwitchModifier, "€",
+                                     "12", 1},
+                      // Alt alone is a menu key: no character, no beep
+                      ForeignKeyCase{"AltLetterTypesNothing", Qt::Key_E, Qt::AltModifier, "e", "12", 0},
+                      ForeignKeyCase{"AltDigitTypesNothing", Qt::Key_3, Qt::AltModifier, "3", "12", 0}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+struct CommitCase
+{
+    const char *name;
+    QString commit;
+    QString expected;
+    int beeps;
+};
+
+void PrintTo(const CommitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NumEditInputMethod : public NumEditTest, public ::testing::WithParamInterface<CommitCase>
+{
+};
+
+TEST_P(NumEditInputMethod, CommittedTextPassesTheKeySteps)
+{
+    const CommitCase &c = GetParam();
+    focusBox();
+    box->setText(QStringLiteral("12"));
+    box->setCursorPosition(2);
+    QInputMethodEvent composing(QStringLiteral("a"), {});
+    QApplication::sendEvent(box, &composing);
+    EXPECT_EQ(box->text(), QStringLiteral("12")) << "a composition is not text yet";
+    QInputMethodEvent commit;
+    commit.setCommitString(c.commit);
+    QApplication::sendEvent(box, &commit);
+    EXPECT_EQ(box->text(), c.expected);
+    EXPECT_EQ(messages.beeps(), c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commits, NumEditInputMethod,
+                         ::testing::Values(CommitCase{"AccentedLetterIsRefused", "ã", "12", 1},
+                                           CommitCase{"DigitsAreTyped", "34", "1234", 0},
+                                           CommitCase{"OnlyTheDigitsOfAMixedText", "3a4", "1234", 1},
+                                           CommitCase{"PointBecomesTheSeparatorAndDecimalsStayTwo", ".567",
+                                                      "12,56", 1},
+                                           CommitCase{"FullWidthDigitIsNoDigit", "５", "12", 1}),
+                         [](const auto &param) { return std::string(param.param.name); });
+
 // --- display --------------------------------------------------------------------------------
 
 // Dark text columns of the box's inner area.
@@ -366,6 +459,34 @@ std::pair<int, int> inkColumns(QWidget *w)
     return {first, last};
 }
 
+// The first dark row of the box's inner area.
+int firstInkRow(QWidget *w)
+{
+    const QImage image = w->grab().toImage();
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 4; x < image.width() - 4; ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                return y;
+    return -1;
+}
+
+TEST_F(NumEditTest, TheNumberSitsAtTheTopMarginFocusedAndUnfocused)
+{
+    box->SetValue(7);
+    box->setFixedHeight(22);
+    QApplication::processEvents();
+    const int top = firstInkRow(box);
+    ASSERT_GT(top, 0);
+    box->setFixedHeight(48); // a taller box does not move the text down to its middle
+    QApplication::processEvents();
+    EXPECT_EQ(firstInkRow(box), top);
+    EXPECT_LT(top, box->height() / 3);
+    r10::framework::testing::saveReviewPicture(box, QStringLiteral("numedit-top-unfocused"));
+    focusBox();
+    box->deselect();
+    EXPECT_LE(std::abs(firstInkRow(box) - top), 1) << "the focused box writes where the unfocused one paints";
+}
+
 TEST_F(NumEditTest, UnfocusedBoxPaintsTheNumberWithSeparators)
 {
     box->SetValue(1234.567);
@@ -376,8 +497,7 @@ TEST_F(NumEditTest, UnfocusedBoxPaintsTheNumberWithSeparators)
     reference.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     reference.setText(QStringLiteral("1.234,57"));
     reference.show();
-    if (!qEnvironmentVariableIsEmpty("R10_SAVE_PICTURES"))
-        box->grab().save(QStringLiteral("numedit-unfocused.png"));
+    r10::framework::testing::saveReviewPicture(box, QStringLiteral("numedit-unfocused"));
     const auto [first, last] = inkColumns(box);
     const auto [refFirst, refLast] = inkColumns(&reference);
     EXPECT_LE(std::abs((last - first) - (refLast - refFirst)), 1); // sub-pixel placement

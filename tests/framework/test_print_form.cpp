@@ -8,6 +8,7 @@
 #include "framework/PrintForm7.h"
 #include "framework/testing/ModalDialogAnswerer.h"
 #include "framework/testing/RecordingMessageService.h"
+#include "framework/testing/ReviewPicture.h"
 #include "reportkit/MemoryPipeline.h"
 #include "reportkit/Report.h"
 
@@ -120,7 +121,14 @@ TEST_F(PrintFormTest, ButtonsOfTheToolStrip)
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(b.hint));
         EXPECT_EQ(button->geometry(), QRect(b.left, 2, 65, 26)) << b.name;
         EXPECT_TRUE(button->font().bold());
-        EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
+        EXPECT_EQ(button->font().pointSize(), 8);
+        // The caption, without its accelerator mark, fits the button with its margins.
+        const QString shown = button->text().remove(QLatin1Char('&'));
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(shown) + 6, button->width()) << b.name;
+        EXPECT_LE(button->fontMetrics().height() + 4, button->height()) << b.name;
+        EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 128));
+        // A disabled button must not look usable.
+        EXPECT_NE(button->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(0, 0, 128));
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
         EXPECT_TRUE(button->autoRaise());
     }
@@ -129,8 +137,8 @@ TEST_F(PrintFormTest, ButtonsOfTheToolStrip)
     EXPECT_EQ(plain.windowTitle(), QStringLiteral("Relatorio"));
     EXPECT_EQ(plain.size(), QSize(481, 199));
     EXPECT_FALSE(plain.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    if (!qEnvironmentVariableIsEmpty("R10_SAVE_PICTURES"))
-        form->grab().save(QStringLiteral("print-form.png"));
+    EXPECT_FALSE(
+        r10::framework::testing::saveReviewPicture(form.get(), QStringLiteral("print-form")).isEmpty());
 }
 
 TEST_F(PrintFormTest, ActionsReceiveTheClickedButtonAsSender)
@@ -379,8 +387,7 @@ TEST(DescendantFormTest, EnterRuleNumericBoxAndGuardTogether)
     EXPECT_EQ(QApplication::focusWidget(), form.NE_Linha);
     EXPECT_EQ(form.linesViewed, (std::vector<double>{7, 3, 12}));
     EXPECT_EQ(messages.warnings().size(), 3);
-    if (!qEnvironmentVariableIsEmpty("R10_SAVE_PICTURES"))
-        form.grab().save(QStringLiteral("descendant-form.png"));
+    r10::framework::testing::saveReviewPicture(&form, QStringLiteral("descendant-form"));
 }
 
 } // namespace

@@ -79,3 +79,14 @@ QString LookupDatabase::destinationsSql()
         "d.sigla)\n"
         "order by prioridade");
 }
+
+QString LookupDatabase::citiesSql()
+{
+    return QStringLiteral("select ROWID, codigo \"Código\", nome \"Nome\", uf \"UF\" from velto.cidade");
+}
+
+QString LookupDatabase::tickedCitiesSql()
+{
+    return QStringLiteral(
+        "select 0 SEL, codigo \"Código\", nome \"Nome\", uf \"UF\" from velto.cidade order by codigo");
+}

@@ -18,6 +18,10 @@ public:
 
     // The destinations picker's statement, as the report sends it.
     static QString destinationsSql();
+    // The cities with their ROWID column, for the single-choice dialog.
+    static QString citiesSql();
+    // The cities behind a tick column SEL, by code, for the multi-choice dialog.
+    static QString tickedCitiesSql();
 
 private:
     QTemporaryDir m_dir;

@@ -24,8 +24,7 @@ namespace {
 
 const QString kCompany =
     QStringLiteral("select 0 SEL, codigo_empresa \"Código\", nome \"Nome\" from velto.empresa");
-const QString kCities = QStringLiteral(
-    "select 0 SEL, codigo \"Código\", nome \"Nome\", uf \"UF\" from velto.cidade order by codigo");
+const QString kCities = LookupDatabase::tickedCitiesSql();
 
 class MultiChoice : public ::testing::Test
 {

@@ -23,8 +23,7 @@ using namespace r10::lookup;
 
 namespace {
 
-const QString kCities =
-    QStringLiteral("select ROWID, codigo \"Código\", nome \"Nome\", uf \"UF\" from velto.cidade");
+const QString kCities = LookupDatabase::citiesSql();
 
 // Match kinds by their position in the list, as callers pass them.
 enum Op

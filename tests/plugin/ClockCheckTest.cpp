@@ -38,6 +38,17 @@ TEST(ClockCheck, ThreeHoursEitherWayIsTheLimit)
     }
 }
 
+TEST(ClockCheck, FractionsOfTheLocalSecondDoNotCount)
+{
+    // The server's clock has whole seconds; the local clock is read with milliseconds.
+    const QDateTime local(QDate(2025, 1, 23), QTime(13, 7, 41, 999));
+    const QDateTime wholeLocal(QDate(2025, 1, 23), QTime(13, 7, 41));
+    EXPECT_FALSE(ClocksTooFarApart(wholeLocal.addSecs(-3 * 3600), local));
+    EXPECT_FALSE(ClocksTooFarApart(wholeLocal.addSecs(3 * 3600), local));
+    EXPECT_TRUE(ClocksTooFarApart(wholeLocal.addSecs(-3 * 3600 - 1), local));
+    EXPECT_TRUE(ClocksTooFarApart(wholeLocal.addSecs(3 * 3600 + 1), local));
+}
+
 TEST(ClockCheck, WallClockIsComparedNotTheUtcInstant)
 {
     // Both clocks read wall-clock time; a zone label must not move either of them.

@@ -111,8 +111,8 @@ TEST_F(Lifecycle, DBSyncXERaisesTheServersMessageOnAWrongPassword)
     EXPECT_FALSE(session::Global_Library->DBXConnection->Connected());
 }
 
-// Starts the call early in a second so the server's whole-second clock and the local clock
-// injected here read the same second.
+// Starts the call early in a second so the server's clock and the local clock, read one
+// after the other, fall in the same second.
 QDateTime alignedLocalSecond()
 {
     if (QTime::currentTime().msec() > 700)
@@ -144,11 +144,8 @@ TEST_F(Lifecycle, ModalRequestChecksTheServerClockWithinThreeHours)
         setServerClockOffset(c.serverOffset);
         RecordingMessageService messages;
         const int windowsBefore = plugin::Application()->OwnedWindowCount();
-        plugin::SetLocalClock([] {
-            QDateTime t = QDateTime::currentDateTime();
-            t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-            return t;
-        });
+        // The real local clock, with its milliseconds, against the server's offset clock.
+        plugin::SetLocalClock({});
         alignedLocalSecond();
         if (c.shown) {
             QString title;

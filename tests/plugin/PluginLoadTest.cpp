@@ -1,6 +1,7 @@
 #include "../session/DemoHost.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QWidget>
 #include <cstdint>
 #include <dlfcn.h>
@@ -44,7 +45,7 @@ TEST_F(PluginLoad, LoadConnectSetCompanyExitUnloadTwiceInOneProcess)
         auto ex = reinterpret_cast<ExFn>(dlsym(lib, "Ex_F_RMapaRegistroPHV6"));
         auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
         ASSERT_TRUE(dbSync && setEmpresa && ex && libExit);
-        // Nothing but the four exports is visible from outside.
+        // Nothing but the exports is visible from outside.
         EXPECT_EQ(dlsym(lib, "_ZN3r106plugin11LibraryLoadEv"), nullptr);
 
         const QByteArray good = text(kPassword);
@@ -59,6 +60,28 @@ TEST_F(PluginLoad, LoadConnectSetCompanyExitUnloadTwiceInOneProcess)
         // Really gone, not just unreferenced: the next round loads it afresh.
         EXPECT_EQ(dlopen(R10PH_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr);
     }
+}
+
+// The four designed exports, the headless report and the installation check; nothing of
+// what is linked in (Qt's inline code, the C++ runtime's templates) leaks into the table.
+TEST_F(PluginLoad, TheDynamicSymbolTableHoldsExactlyTheSixExports)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"),
+             {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(R10PH_PATH)});
+    ASSERT_TRUE(nm.waitForFinished(60000));
+    ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+    QStringList functions;
+    for (const QString &line : QString::fromLatin1(nm.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() == 3 && parts[1] == QLatin1String("T"))
+            functions << parts[2];
+    }
+    functions.sort();
+    EXPECT_EQ(functions, (QStringList{QStringLiteral("DBSyncXE"), QStringLiteral("Ex_F_RMapaRegistroPHV6"),
+                                      QStringLiteral("Ex_Gera_RMapaRegistroPHV6"),
+                                      QStringLiteral("Ex_Verifica_RMapaRegistroPHV6"),
+                                      QStringLiteral("LibExit"), QStringLiteral("SetEmpresa")}));
 }
 
 TEST_F(PluginLoad, AnErrorCrossesTheBoundaryAsAStdExceptionWithTheServersMessage)

@@ -11,6 +11,12 @@
 
 namespace corpus {
 
+QString serverPrefix()
+{
+    const QString prefix = qEnvironmentVariable("R10_TEST_SERVER_PREFIX");
+    return prefix.isEmpty() ? QStringLiteral("sqlite:") : prefix;
+}
+
 QString canonicalNumber(double d)
 {
     if (std::isfinite(d) && std::fabs(d) < 1e15 && d == std::floor(d))

@@ -50,6 +50,11 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// How the product's connection names the test database: "sqlite:" (the embedded engine), or
+// what R10_TEST_SERVER_PREFIX says, so the same tests run the product through Qt SQL
+// ("qtsql-sqlite:").
+QString serverPrefix();
+
 // Where the host database extension lives for the test binaries.
 QString hostExtensionPath();
 

@@ -59,7 +59,7 @@ void ReportWindowTest::SetUpTestSuite()
     qputenv("R10_ROLE_PASSWORD", corpus::kRolePassword.toUtf8());
     s_suite.session = std::make_unique<r10::session::TGlobal_Library>(nullptr);
     auto &p = s_suite.session->DBXConnection->Params();
-    p.SetValue(QStringLiteral("Database"), QStringLiteral("sqlite:") + s_suite.path);
+    p.SetValue(QStringLiteral("Database"), corpus::serverPrefix() + s_suite.path);
     p.SetValue(QStringLiteral("User_Name"), corpus::kUser);
     p.SetValue(QStringLiteral("Password"), corpus::kPassword);
     p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));

@@ -87,7 +87,7 @@ protected:
         qputenv("R10_ROLE_PASSWORD", corpus::kRolePassword.toUtf8());
         s_plant->session = std::make_unique<r10::session::TGlobal_Library>(nullptr);
         auto &p = s_plant->session->DBXConnection->Params();
-        p.SetValue(QStringLiteral("Database"), QStringLiteral("sqlite:") + s_plant->path);
+        p.SetValue(QStringLiteral("Database"), corpus::serverPrefix() + s_plant->path);
         p.SetValue(QStringLiteral("User_Name"), corpus::kUser);
         p.SetValue(QStringLiteral("Password"), corpus::kPassword);
         p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));

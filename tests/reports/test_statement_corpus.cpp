@@ -241,7 +241,7 @@ protected:
         const VariavelTemporaria role("R10_ROLE_PASSWORD", rolePassword.toUtf8());
         auto lib = std::make_unique<r10::session::TGlobal_Library>(nullptr);
         auto &p = lib->DBXConnection->Params();
-        p.SetValue(QStringLiteral("Database"), QStringLiteral("sqlite:") + path);
+        p.SetValue(QStringLiteral("Database"), corpus::serverPrefix() + path);
         p.SetValue(QStringLiteral("User_Name"), usuario);
         p.SetValue(QStringLiteral("Password"), senha);
         p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));

@@ -1,8 +1,12 @@
 #include "DemoHost.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "gen/DemoGenerator.h"
+#include "gen/HostAccounts.h"
 #include "session/GlobalLibrary.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace r10::session;
@@ -22,26 +26,84 @@ TEST_F(SessionSetUp, StatementsAreTheRoleTheSettingsAndTheCompanyInThatOrder)
 {
     const auto steps = SessionSetUpSteps(QStringLiteral("Papel_2024"));
     ASSERT_EQ(steps.size(), 3u);
-    EXPECT_EQ(steps[0].statement, QLatin1String("SET ROLE VELTO_USER IDENTIFIED BY Papel_2024"));
+    EXPECT_EQ(steps[0].statement, QLatin1String("SET ROLE VELTO_USER IDENTIFIED BY \"Papel_2024\""));
     EXPECT_EQ(steps[1].statement, QLatin1String("BEGIN VELTO.SET_NLS_PARAMETERS; END;"));
     EXPECT_EQ(steps[2].statement, QLatin1String("BEGIN VELTO.PKG_VELTO.SET_EMPRESA(:empresa); END;"));
     EXPECT_FALSE(steps[0].bindsCompany || steps[1].bindsCompany);
     EXPECT_TRUE(steps[2].bindsCompany);
 }
 
+const QString kRefused = QStringLiteral(
+    "A senha do papel VELTO_USER não pode conter aspas duplas (\") nem caracteres de controle.");
+
 TEST_F(SessionSetUp, RolePasswordThatCouldChangeTheStatementIsRefusedUnsent)
 {
-    for (const char *bad : {"", "x; DROP", "a b", "p'q", "\"quoted\"", "senha-com-hifen"}) {
-        SCOPED_TRACE(bad);
+    const QString bad[] = {QStringLiteral("\"quoted\""), QStringLiteral("a\"b"),
+                           QStringLiteral("tab\there"),  QStringLiteral("line\nbreak"),
+                           QStringLiteral("del\x7f"),    QStringLiteral("c1\u0085")};
+    for (const QString &password : bad) {
+        SCOPED_TRACE(password.toStdString());
         try {
-            SessionSetUpSteps(QString::fromUtf8(bad));
+            SessionSetUpSteps(password);
             ADD_FAILURE() << "accepted";
         } catch (const r10::Error &e) {
-            // The message names the setting, never its value.
-            if (qstrlen(bad) > 0) {
-                EXPECT_FALSE(e.message().contains(QString::fromUtf8(bad)));
-            }
+            // One message for the setting and the demo generator; never the value itself.
+            EXPECT_EQ(e.message(), kRefused);
         }
+        r10::hostdb::DemoOptions options;
+        options.headPerDay = 1;
+        options.lastDate = QDate(2025, 1, 23);
+        options.credentials = {QStringLiteral("ana"), QStringLiteral("x"), password};
+        QTemporaryDir dir;
+        try {
+            r10::hostdb::generateDemoDatabase(dir.filePath(QStringLiteral("d.db")), options);
+            ADD_FAILURE() << "the generator accepted it";
+        } catch (const r10::Error &e) {
+            EXPECT_EQ(e.message(), kRefused);
+        }
+        try {
+            r10::hostdb::resolveDemoCredentials({QStringLiteral("ana"), QStringLiteral("x"), password});
+            ADD_FAILURE() << "the demo command accepted it";
+        } catch (const r10::Error &e) {
+            EXPECT_EQ(e.message(), kRefused);
+        }
+    }
+    try {
+        SessionSetUpSteps(QString());
+        ADD_FAILURE() << "an empty password was accepted";
+    } catch (const r10::Error &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("R10_ROLE_PASSWORD"))) << e.message().toStdString();
+    }
+}
+
+// Every other password works end to end: the generator stores it, the session sends it in
+// Oracle's quoted form and the server enables the role.
+TEST_F(SessionSetUp, AnyPasswordWithoutQuoteOrControlCharacterEnablesTheRole)
+{
+    const QString good[] = {QStringLiteral("role-pass-1"), QStringLiteral("a b"),
+                            QStringLiteral("p'q; DROP x"), QStringLiteral("x); --"),
+                            QStringLiteral("Sénha€2024"),  QStringLiteral("$#_!@%&*()")};
+    QTemporaryDir dir;
+    for (const QString &password : good) {
+        SCOPED_TRACE(password.toStdString());
+        const QString path = dir.filePath(QStringLiteral("role.db"));
+        QFile::remove(path);
+        r10::hostdb::DemoOptions options;
+        options.headPerDay = 1;
+        options.lastDate = QDate(2025, 1, 23);
+        options.credentials = {QString::fromLatin1(kUser), QString::fromLatin1(kPassword), password};
+        r10::hostdb::generateDemoDatabase(path, options);
+        m_env.set("R10_ROLE_PASSWORD", password.toUtf8());
+        TGlobal_Library session{nullptr};
+        configure(*session.DBXConnection, "12");
+        session.DBXConnection->Params().SetValue(QStringLiteral("Database"),
+                                                 QStringLiteral("sqlite:") + path);
+        session.DBXConnection->Open();
+        EXPECT_DOUBLE_EQ(scalar(*session.DBXConnection, kCompany).toDouble(), 12);
+        session.DBXConnection->Close();
+        // Near misses are still refused by the server.
+        m_env.set("R10_ROLE_PASSWORD", (password + QStringLiteral("x")).toUtf8());
+        EXPECT_THROW(session.DBXConnection->Open(), r10::DatabaseError);
     }
 }
 

@@ -37,12 +37,15 @@ int main(int argc, char **argv)
     }
     // A plug-in run starts with its connection options: r10host --server S ... window
     const bool pluginRun = name.startsWith(u"--");
-    // ... and the headless report is a plug-in run whose command word is "report".
-    bool reportRun = false;
-    for (int i = 1; pluginRun && i < argc; ++i)
-        reportRun = reportRun || QString::fromLocal8Bit(argv[i]) == u"report";
-    const auto found = r10::host::commands().find(
-        reportRun ? QStringLiteral("report") : pluginRun ? QStringLiteral("plugin") : name);
+    // ... and the headless report and the statement check are plug-in runs with their own
+    // command word ("report", "check").
+    QString runCommand = pluginRun ? QStringLiteral("plugin") : name;
+    for (int i = 1; pluginRun && i < argc; ++i) {
+        const QString word = QString::fromLocal8Bit(argv[i]);
+        if (word == u"report" || word == u"check")
+            runCommand = word;
+    }
+    const auto found = r10::host::commands().find(runCommand);
     if (found == r10::host::commands().end()) {
         err << "r10host: unknown command '" << name << "'\n";
         return usage(err);

@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <dlfcn.h>
 
 namespace r10::data {
 
@@ -40,7 +41,9 @@ QString canonicalMarkers(const QString &sql)
     return out;
 }
 
-QVariant boundValue(const Param &p)
+} // namespace
+
+QVariant QtSqlDialect::bound(const Param &p) const
 {
     switch (p.DataType()) {
     case ParamType::Integer:
@@ -60,9 +63,7 @@ QVariant boundValue(const Param &p)
     return p.IsNull() ? QVariant(QMetaType::fromType<QString>()) : p.Value();
 }
 
-// The driver's description of a column as the data-type map rules read it. For numbers
-// the field's length is the precision and its precision the scale.
-ResultColumn describe(const QSqlField &f)
+ResultColumn describeQtField(const QSqlField &f)
 {
     ResultColumn c;
     c.name = f.name();
@@ -100,12 +101,66 @@ ResultColumn describe(const QSqlField &f)
     return c;
 }
 
+namespace {
+
+// Oracle as the plant runs it: statements unchanged, numbers as doubles so that the driver's
+// precision and scale reach the map rules (the driver's default hands NUMBER over as text).
+class OracleDialect : public QtSqlDialect
+{
+public:
+    QString driverName() const override { return QtSqlEngine::driverName(); }
+    QString missingDriverMessage() const override
+    {
+        return QStringLiteral("Oracle driver %1 is not available: install the Qt SQL plug-in for it, or "
+                              "choose another with %2")
+            .arg(driverName(), QString::fromLatin1(kDriverSetting));
+    }
+    void configure(QSqlDatabase &db, const ConnectionParams &params) override
+    {
+        db.setDatabaseName(params.Value(QStringLiteral("Database")));
+        db.setUserName(params.Value(QStringLiteral("User_Name")));
+        db.setPassword(params.Value(QStringLiteral("Password")));
+        db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    }
+    ServerText serverText(const QString &statement) override { return {canonicalMarkers(statement), {}}; }
+};
+
 } // namespace
 
-QtSqlEngine::QtSqlEngine()
+void QtSqlDialect::afterOpen(QSqlDatabase &, const ConnectionParams &) {}
+
+void QtSqlDialect::beforeClose() {}
+
+std::vector<ResultColumn> QtSqlDialect::describe(const QSqlQuery &q) const
 {
+    std::vector<ResultColumn> columns;
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i)
+        columns.push_back(describeQtField(record.field(i)));
+    return columns;
+}
+
+void QtSqlDialect::settle(std::vector<ResultColumn> &, std::vector<std::vector<QVariant>> &) const {}
+
+void keepQtSqlResident()
+{
+    static const bool pinned = [] {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void *>(&QSqlDatabase::drivers), &info) == 0 || !info.dli_fname)
+            return false;
+        // Taking a reference with RTLD_NODELETE marks the library as never to be unloaded.
+        return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+    }();
+    (void)pinned;
+}
+
+QtSqlEngine::QtSqlEngine() : QtSqlEngine(std::make_unique<OracleDialect>()) {}
+
+QtSqlEngine::QtSqlEngine(std::unique_ptr<QtSqlDialect> dialect) : m_dialect(std::move(dialect))
+{
+    keepQtSqlResident();
     static QAtomicInteger<int> counter;
-    m_connectionName = QStringLiteral("r10-oracle-%1").arg(counter.fetchAndAddRelaxed(1));
+    m_connectionName = QStringLiteral("r10-qtsql-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
 QtSqlEngine::~QtSqlEngine()
@@ -122,24 +177,20 @@ QString QtSqlEngine::driverName()
 void QtSqlEngine::open(const ConnectionParams &params)
 {
     close();
-    const QString driver = driverName();
+    const QString driver = m_dialect->driverName();
     if (!QSqlDatabase::isDriverAvailable(driver))
-        throw DatabaseError(QStringLiteral("Oracle driver %1 is not available: install the Qt SQL plug-in "
-                                           "for it, or choose another with %2")
-                                .arg(driver, QString::fromLatin1(kDriverSetting)));
-    {
+        throw DatabaseError(m_dialect->missingDriverMessage());
+    try {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connectionName);
-        db.setDatabaseName(params.Value(QStringLiteral("Database")));
-        db.setUserName(params.Value(QStringLiteral("User_Name")));
-        db.setPassword(params.Value(QStringLiteral("Password")));
-        if (!db.open()) {
-            const QSqlError e = db.lastError();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            throw DatabaseError(errorText(e), nativeCode(e));
-        }
+        m_dialect->configure(db, params);
+        if (!db.open())
+            throw DatabaseError(errorText(db.lastError()), nativeCode(db.lastError()));
+        m_open = true;
+        m_dialect->afterOpen(db, params);
+    } catch (...) {
+        close();
+        throw;
     }
-    m_open = true;
 }
 
 void QtSqlEngine::startTransaction()
@@ -165,12 +216,14 @@ void QtSqlEngine::close()
 {
     if (!QSqlDatabase::contains(m_connectionName))
         return;
+    if (m_open)
+        m_dialect->beforeClose();
+    m_open = false;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connectionName);
-    m_open = false;
 }
 
 bool QtSqlEngine::isOpen() const
@@ -181,19 +234,26 @@ bool QtSqlEngine::isOpen() const
 ResultSet QtSqlEngine::execute(const QString &statement, const std::vector<Param> &params, bool wantRows)
 {
     if (!m_open)
-        throw DatabaseError(QStringLiteral("The Oracle session is not open"));
+        throw DatabaseError(QStringLiteral("The database session is not open"));
+    const QtSqlDialect::ServerText text = m_dialect->serverText(statement);
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    const QString sql = canonicalMarkers(statement);
-    if (!q.prepare(sql))
+    if (!q.prepare(text.sql))
         throw DatabaseError(errorText(q.lastError()), nativeCode(q.lastError()));
-    for (const QString &name : scanParamNames(sql)) {
-        const Param *p = nullptr;
-        for (const Param &candidate : params)
+    const auto find = [](const std::vector<Param> &list, const QString &name) -> const Param * {
+        const Param *found = nullptr;
+        for (const Param &candidate : list)
             if (candidate.Name().compare(name, Qt::CaseInsensitive) == 0)
-                p = &candidate;
-        q.bindValue(QLatin1Char(':') + name, p ? boundValue(*p) : QVariant(QMetaType::fromType<QString>()));
+                found = &candidate;
+        return found;
+    };
+    for (const QString &name : scanParamNames(text.sql)) {
+        const Param *p = find(text.hidden, name);
+        if (!p)
+            p = find(params, name);
+        q.bindValue(QLatin1Char(':') + name,
+                    p ? m_dialect->bound(*p) : QVariant(QMetaType::fromType<QString>()));
     }
     if (!q.exec())
         throw DatabaseError(errorText(q.lastError()), nativeCode(q.lastError()));
@@ -205,19 +265,25 @@ ResultSet QtSqlEngine::execute(const QString &statement, const std::vector<Param
         rs.rowsAffected = q.numRowsAffected();
         return rs;
     }
-    const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i)
-        rs.columns.push_back(describe(record.field(i)));
+    rs.columns = m_dialect->describe(q);
+    const size_t count = rs.columns.size();
     while (q.next()) {
-        std::vector<QVariant> row(static_cast<size_t>(record.count()));
-        for (int i = 0; i < record.count(); ++i) {
-            const QVariant v = q.value(i);
-            row[static_cast<size_t>(i)] = v.isNull() ? QVariant() : v;
+        if (!wantRows)
+            continue; // a routine called as a query: run to the end, keep nothing
+        std::vector<QVariant> row(count);
+        for (size_t i = 0; i < count; ++i) {
+            const QVariant v = q.value(static_cast<int>(i));
+            row[i] = v.isNull() ? QVariant() : v;
         }
         rs.rows.push_back(std::move(row));
     }
     if (q.lastError().isValid())
         throw DatabaseError(errorText(q.lastError()), nativeCode(q.lastError()));
+    if (!wantRows) {
+        rs.columns.clear();
+        return rs;
+    }
+    m_dialect->settle(rs.columns, rs.rows);
     return rs;
 }
 

@@ -3,20 +3,17 @@
 #include "../EmbeddedProtocol.h"
 #include "../Engines.h"
 #include "../Errors.h"
-#include "../oracle/OracleFunctions.h"
 #include "../oracle/SqliteCatalog.h"
 #include "ColumnTypes.h"
+#include "HostSession.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace r10::data::embedded {
 
 namespace {
 
-constexpr int kDefaultBusyTimeoutMs = 5000;
 constexpr int kStatementCacheLimit = 256;
 
 struct StatementDeleter
@@ -45,11 +42,6 @@ private:
 QString utf8(const unsigned char *text)
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(text));
-}
-
-QString storedTimestamp(const QDateTime &dt)
-{
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 int bindText(sqlite3_stmt *s, int i, const QString &text)
@@ -105,25 +97,6 @@ QVariant columnValue(sqlite3_stmt *s, int i)
     }
 }
 
-// Values of a column as its source type says they arrive.
-void normaliseColumn(std::vector<std::vector<QVariant>> &rows, size_t column, SourceType type)
-{
-    for (auto &row : rows) {
-        QVariant &v = row[column];
-        if (v.isNull())
-            continue;
-        if (type == SourceType::DateTime && v.typeId() == QMetaType::QString) {
-            const QDateTime dt = parseStoredTimestamp(v.toString());
-            if (dt.isValid())
-                v = dt;
-        } else if (type == SourceType::String && v.typeId() != QMetaType::QString) {
-            v = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
-        }
-    }
-}
-
-void anchor() {}
-
 } // namespace
 
 struct EmbeddedEngine::Prepared
@@ -141,13 +114,7 @@ EmbeddedEngine::~EmbeddedEngine()
 
 QString EmbeddedEngine::defaultExtensionPath()
 {
-    Dl_info info{};
-    QString dir;
-    if (dladdr(reinterpret_cast<void *>(&anchor), &info) != 0 && info.dli_fname && *info.dli_fname)
-        dir = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    else
-        dir = QCoreApplication::applicationDirPath();
-    return dir + QLatin1Char('/') + QString::fromLatin1(kExtensionFile);
+    return defaultHostExtensionPath();
 }
 
 [[noreturn]] void EmbeddedEngine::fail(int rc) const
@@ -180,14 +147,7 @@ void EmbeddedEngine::open(const ConnectionParams &params)
     }
     m_db = db;
     try {
-        sqlite3_extended_result_codes(m_db, 1);
-        bool ok = false;
-        const int timeout = params.Value(QStringLiteral("BusyTimeout")).toInt(&ok);
-        sqlite3_busy_timeout(m_db, ok && timeout >= 0 ? timeout : kDefaultBusyTimeoutMs);
-        // A misspelt "COLUMN" must fail, not turn into a string.
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        oracle::registerOracleFunctions(m_db);
+        configureHostHandle(m_db, params);
         // Reading the schema now tells a file that is not a database, or is locked, at open.
         char *error = nullptr;
         const int check = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, &error);
@@ -195,43 +155,11 @@ void EmbeddedEngine::open(const ConnectionParams &params)
         if (check != SQLITE_OK)
             fail(check);
         m_catalog = std::make_unique<oracle::SqliteCatalog>(m_db);
-        loadExtensionAndLogOn(params);
+        loadHostRoutinesAndLogOn(m_db, params);
     } catch (...) {
         close();
         throw;
     }
-}
-
-void EmbeddedEngine::loadExtensionAndLogOn(const ConnectionParams &params)
-{
-    const QString setting = qEnvironmentVariable(kExtensionSetting).trimmed();
-    // "none": a bare engine without the host's routines and without logon.
-    if (setting.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
-        return;
-    const QString path = setting.isEmpty() ? defaultExtensionPath() : setting;
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
-    char *error = nullptr;
-    const int rc = sqlite3_load_extension(m_db, path.toUtf8().constData(), kExtensionEntry, &error);
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : QString::fromLatin1(sqlite3_errstr(rc));
-        sqlite3_free(error);
-        throw DatabaseError(
-            QStringLiteral("Cannot load the host database extension '%1': %2").arg(path, message), rc);
-    }
-
-    const QByteArray logon =
-        QStringLiteral("SELECT \"%1\"(?1, ?2)").arg(QLatin1String(kLogonFunction)).toUtf8();
-    sqlite3_stmt *raw = nullptr;
-    int step = sqlite3_prepare_v2(m_db, logon.constData(), -1, &raw, nullptr);
-    StatementPtr stmt(raw);
-    if (step != SQLITE_OK)
-        fail(step);
-    bindText(raw, 1, params.Value(QStringLiteral("User_Name")));
-    bindText(raw, 2, params.Value(QStringLiteral("Password")));
-    step = sqlite3_step(raw);
-    if (step != SQLITE_ROW && step != SQLITE_DONE)
-        fail(step);
 }
 
 void EmbeddedEngine::run(const char *statement)
@@ -297,20 +225,6 @@ std::shared_ptr<EmbeddedEngine::Prepared> EmbeddedEngine::prepare(const QString 
     return prepared;
 }
 
-QString EmbeddedEngine::serverSysdate()
-{
-    const QByteArray sql = QStringLiteral("SELECT \"%1\"()").arg(QLatin1String(kSysdateFunction)).toUtf8();
-    sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &raw, nullptr);
-    StatementPtr stmt(raw);
-    if (rc != SQLITE_OK)
-        fail(rc);
-    rc = sqlite3_step(raw);
-    if (rc != SQLITE_ROW)
-        fail(rc);
-    return utf8(sqlite3_column_text(raw, 0));
-}
-
 ResultSet EmbeddedEngine::execute(const QString &statement, const std::vector<Param> &params, bool wantRows)
 {
     if (!m_db)
@@ -329,7 +243,7 @@ ResultSet EmbeddedEngine::execute(const QString &statement, const std::vector<Pa
         if (name.compare(QLatin1String(kSysdateParam), Qt::CaseInsensitive) == 0) {
             // One server clock reading for the whole statement.
             if (sysdate.isNull())
-                sysdate = serverSysdate();
+                sysdate = hostSysdate(m_db);
             rc = bindText(stmt, i, sysdate);
         } else {
             const Param *param = nullptr;

@@ -39,8 +39,6 @@ private:
     struct Prepared;
     std::shared_ptr<Prepared> prepare(const QString &statement);
     [[noreturn]] void fail(int rc) const;
-    QString serverSysdate();
-    void loadExtensionAndLogOn(const ConnectionParams &params);
     void run(const char *statement);
 
     sqlite3 *m_db = nullptr;

@@ -130,8 +130,14 @@ private:
         QPixmap pixmap(kThumbWidth, static_cast<int>(m_report->PageHeight() * s));
         pixmap.fill(Qt::white);
         QPainter painter(&pixmap);
+        painter.save();
         painter.scale(s, s);
         m_report->paintPage(n, painter);
+        painter.restore();
+        // The sheet's edge, so a page stands out from the list also where it is blank.
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
         return pixmap;
     }
 
@@ -187,6 +193,11 @@ TppViewer::TppViewer(QWidget *parent)
     m_thumbnails->setIconSize(QSize(kThumbWidth, kThumbWidth));
     m_thumbnails->setFixedWidth(kThumbWidth + 40);
     m_thumbnails->setFocusPolicy(Qt::NoFocus);
+    // The pages lie on the same grey as the page beside them, not on white.
+    QPalette around = m_thumbnails->palette();
+    around.setColor(QPalette::Base, kAroundPages);
+    around.setColor(QPalette::Text, Qt::black);
+    m_thumbnails->setPalette(around);
     connect(m_thumbnails, &QListView::clicked, this,
             [this](const QModelIndex &index) { GotoPage(index.row() + 1); });
 

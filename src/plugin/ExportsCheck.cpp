@@ -1,0 +1,48 @@
+// The installation check export: an integrator's view of how the server takes every statement.
+// Kept apart from the four designed exports, like the headless report.
+#include "ExportsCheck.h"
+
+#include "Lifecycle.h"
+#include "StatementCheck.h"
+#include "data/Connection.h"
+#include "session/GlobalLibrary.h"
+
+#include <exception>
+
+namespace {
+
+void send(R10CheckLine line, void *context, const QString &text)
+{
+    if (line)
+        line(text.toUtf8().constData(), context);
+}
+
+} // namespace
+
+extern "C" {
+
+int Ex_Verifica_RMapaRegistroPHV6(R10CheckLine line, void *context)
+{
+    try {
+        r10::session::TGlobal_Library *library = r10::session::Global_Library;
+        if (!library || !library->DBXConnection->Connected()) {
+            send(line, context, QStringLiteral("FAILED  no session: DBSyncXE has not connected"));
+            return 1;
+        }
+        bool allOk = true;
+        r10::plugin::CheckStatements(*library->DBXConnection, [&](const r10::plugin::StatementOutcome &o) {
+            allOk = allOk && o.ok;
+            send(line, context,
+                 QStringLiteral("%1%2: %3")
+                     .arg(o.ok ? QStringLiteral("ok      ") : QStringLiteral("FAILED  "), o.name, o.result));
+        });
+        return allOk ? 0 : 1;
+    } catch (const std::exception &e) {
+        send(line, context, QStringLiteral("FAILED  ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        send(line, context, QStringLiteral("FAILED  unknown error"));
+    }
+    return 1;
+}
+
+} // extern "C"

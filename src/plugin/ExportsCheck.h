@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Exports.h"
+
+extern "C" {
+
+// Receives one line of the statement check, UTF-8, NUL-terminated, valid during the call.
+typedef void (*R10CheckLine)(const char *line, void *context);
+
+// The installation check: runs every statement of the product once on the session that
+// DBSyncXE opened, with harmless values and inside a transaction that is rolled back, and
+// hands over one line per statement: "ok      <statement>: <rows or ok>" or
+// "FAILED  <statement>: <the server's message>". Returns 0 when every statement ran, 1 when
+// one failed or there is no session. Catches everything: nothing leaves it as an exception.
+R10PH_EXPORT int Ex_Verifica_RMapaRegistroPHV6(R10CheckLine line, void *context);
+
+} // extern "C"
