@@ -9,6 +9,7 @@
 #include "data/output/FilePaths.h"
 #include "reportkit/JsonDump.h"
 
+#include <QBuffer>
 #include <QDateEdit>
 #include <QImage>
 #include <QPainter>
@@ -31,7 +32,12 @@ void salvaPrimeiraPagina(const reportkit::TppReport &report, QIODevice &saida)
         painter.scale(kPontosPorMicrometro, kPontosPorMicrometro);
         report.paintPage(1, painter);
     }
-    imagem.save(&saida, "PNG"); // a refused write is told by the file
+    // Encoded in memory: the file's own write reports a failure, once, in the system's words.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    saida.write(png);
 }
 
 // Before anything is generated: a run that cannot write its outputs writes none of them.
