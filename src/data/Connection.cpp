@@ -87,7 +87,8 @@ void Connection::Rollback()
 QString embeddedDatabaseFile(const ConnectionParams &params)
 {
     const QString database = params.Value(QStringLiteral("Database"));
-    if (!database.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive))
+    if (!database.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive) &&
+        !database.startsWith(QLatin1String("qtsql-sqlite:"), Qt::CaseInsensitive))
         return QString();
     return database.mid(database.indexOf(QLatin1Char(':')) + 1).trimmed();
 }
