@@ -3,6 +3,7 @@
 #include "common/DestinationRule.h"
 #include "common/HostDate.h"
 #include "data/RolePassword.h"
+#include "data/output/FilePaths.h"
 #include "gen/CompanyLogo.h"
 #include "gen/DemoRandom.h"
 #include "gen/Schema.h"
@@ -10,9 +11,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace r10::hostdb {
@@ -528,6 +532,27 @@ private:
     std::vector<qint64> m_employees, m_ranchers, m_farms;
 };
 
+// A database goes onto a new name or over an empty file or an SQLite database, never over a
+// device, a folder, a link to somewhere else or a document that happens to carry the name.
+void refuseTarget(const QString &path)
+{
+    const data::PathKind kind = data::pathKind(path, false);
+    if (kind != data::PathKind::Missing && kind != data::PathKind::Regular)
+        throw IOError(QStringLiteral("Will not write the demo database to '%1': it is %2, not a regular file")
+                          .arg(path, data::describeKind(kind)));
+    if (kind == data::PathKind::Missing)
+        return;
+    QFile existing(path);
+    if (!existing.open(QIODevice::ReadOnly))
+        throw IOError(QStringLiteral("Cannot read '%1': %2").arg(path, existing.errorString()));
+    static const QByteArray kSqliteHeader("SQLite format 3", 16); // with its NUL
+    const QByteArray head = existing.read(kSqliteHeader.size());
+    if (!head.isEmpty() && head != kSqliteHeader)
+        throw IOError(
+            QStringLiteral("Will not write the demo database over '%1': it is not an SQLite database")
+                .arg(path));
+}
+
 void checkOptions(const DemoOptions &o)
 {
     if (o.headPerDay < 1 || o.headPerDay > kMaxHeadPerDay)
@@ -553,20 +578,33 @@ void writeDemoData(sqlite3 *db, const DemoOptions &options)
 void generateDemoDatabase(const QString &path, const DemoOptions &options)
 {
     checkOptions(options);
-    const QString partial = QStringLiteral("%1.partial-%2").arg(path).arg(QCoreApplication::applicationPid());
+    refuseTarget(path);
+    data::sweepStaleTemporaries(path);
+    const QString partial = data::pidTaggedTemporary(path);
     QFile::remove(partial);
+    const data::InterruptCleanup interrupted(partial);
     try {
         {
+            // Created here, so a folder that may not be written is told in the system's words.
+            QFile created(partial);
+            if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                throw IOError(QStringLiteral("Cannot create '%1': %2").arg(partial, created.errorString()));
+        }
+        {
             SqliteDb db = openDatabase(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-            // Nothing reads this file until it is renamed into place, so no need to sync each page.
+            // Nothing reads this file until it is renamed into place: one sync at the end does.
             exec(db.get(), QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF"));
             Transaction tx(db.get());
             createHostSchema(db.get());
             writeDemoData(db.get(), options);
             tx.commit();
         }
+        data::syncFile(partial);
+        refuseTarget(path); // it may have changed while the data was written
         if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
-            throw IOError(QStringLiteral("Cannot move the new database to %1").arg(path));
+            throw IOError(QStringLiteral("Cannot move the new database to %1: %2")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        data::syncFolder(QFileInfo(path).absolutePath());
     } catch (...) {
         QFile::remove(partial);
         throw;

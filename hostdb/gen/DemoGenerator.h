@@ -28,8 +28,10 @@ inline constexpr qint64 kSecondLine = 4;
 inline constexpr int kDaysWithoutOpenings = 3; // lastDate - 3: slaughtered, no chamber opened yet
 } // namespace demo
 
-// Writes a complete demo host database to path. The file appears only when complete: it is
-// written beside path under another name and renamed over path at the end. Deterministic for
+// Writes a complete demo host database to path: a new name, an empty file or an SQLite database
+// (devices, folders, symbolic links and other files are refused). The file appears only when
+// complete: it is written beside path as "PATH.partial-PID" (removed on an error, SIGINT or
+// SIGTERM; those of runs that died are swept first), synced, and renamed over path. Deterministic for
 // the same options except the password salts. Throws r10::Error (bad options) or
 // r10::DatabaseError / r10::IOError.
 void generateDemoDatabase(const QString &path, const DemoOptions &options);

@@ -1,5 +1,7 @@
 #include "gen/SqliteUtil.h"
 
+#include <cstring>
+
 namespace r10::hostdb {
 
 SqliteDb openDatabase(const QString &path, int flags)
@@ -7,16 +9,30 @@ SqliteDb openDatabase(const QString &path, int flags)
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     SqliteDb db(raw);
-    if (rc != SQLITE_OK)
-        throw DatabaseError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    if (rc != SQLITE_OK) {
+        QString message = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
+        if (raw && sqlite3_system_errno(raw) != 0)
+            message +=
+                QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(sqlite3_system_errno(raw))));
+        throw DatabaseError(message, rc);
+    }
     sqlite3_extended_result_codes(raw, 1);
     return db;
 }
 
 void throwSqlite(sqlite3 *db, const QString &what)
 {
-    throw DatabaseError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db))),
-                        sqlite3_extended_errcode(db));
+    QString message = QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db)));
+    // "disk I/O error" alone hides whether the disk was full or a file-size limit was reached.
+    const int error = sqlite3_errcode(db) & 0xff;
+    if (error == SQLITE_IOERR || error == SQLITE_FULL || error == SQLITE_CANTOPEN) {
+        int system = sqlite3_system_errno(db);
+        if (system == 0)
+            sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &system);
+        if (system != 0)
+            message += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(system)));
+    }
+    throw DatabaseError(message, sqlite3_extended_errcode(db));
 }
 
 void exec(sqlite3 *db, const QString &sql)

@@ -84,4 +84,13 @@ void Connection::Rollback()
         m_engine->rollback();
 }
 
+QString embeddedDatabaseFile(const ConnectionParams &params)
+{
+    const QString database = params.Value(QStringLiteral("Database"));
+    if (!database.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive) &&
+        !database.startsWith(QLatin1String("qtsql-sqlite:"), Qt::CaseInsensitive))
+        return QString();
+    return database.mid(database.indexOf(QLatin1Char(':')) + 1).trimmed();
+}
+
 } // namespace r10::data

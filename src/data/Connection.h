@@ -87,4 +87,7 @@ private:
     std::unique_ptr<Engine> m_engine;
 };
 
+// The file of an SQLite database ("sqlite:<path>", "qtsql-sqlite:<path>"); empty for a server one.
+QString embeddedDatabaseFile(const ConnectionParams &params);
+
 } // namespace r10::data

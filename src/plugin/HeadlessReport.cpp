@@ -13,11 +13,12 @@ HeadlessResult RunHeadlessReport(const QString &request) noexcept
 {
     HeadlessResult result;
     try {
+        // A request that cannot be read is refused before anything else is looked at.
+        const reports::PedidoRelatorio pedido = requestFrom(request);
         if (!Application())
             throw Error(QStringLiteral("A biblioteca r10ph não está carregada."));
         if (!session::Global_Library || !session::Global_Library->DBXConnection->Connected())
             throw Error(QStringLiteral("Sem conexão: chame DBSyncXE antes."));
-        const reports::PedidoRelatorio pedido = requestFrom(request);
         const reports::ResultadoRelatorio r = reports::GeraRelatorioArquivo(pedido);
         result.outcome = r.semDados ? HeadlessOutcome::NoData : HeadlessOutcome::Written;
         result.message = r.semDados ? r.mensagem : QString::number(r.paginas);

@@ -28,11 +28,25 @@ int wholeNumber(const ConnectionText &request, const QString &name, int fallback
     return value;
 }
 
+// A line break ends a request's line, so a value cannot hold one; nor any other control
+// character, which no date, code, number or file name needs.
+void refuseControlCharacters(const ConnectionText &request)
+{
+    for (const QString &line : request.Lines())
+        for (const QChar c : line)
+            if (c.unicode() < 0x20)
+                throw Error(
+                    QStringLiteral("%1: caractere de controle U+%2 não é aceito num valor.")
+                        .arg(line.section(QLatin1Char('='), 0, 0).trimmed())
+                        .arg(QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper()));
+}
+
 } // namespace
 
 reports::PedidoRelatorio requestFrom(const QString &text)
 {
     const ConnectionText request(text);
+    refuseControlCharacters(request);
     reports::PedidoRelatorio pedido;
     const QString data = request.Value(QStringLiteral("DATA")).trimmed();
     pedido.dataAbate = QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));

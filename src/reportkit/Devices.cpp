@@ -2,8 +2,9 @@
 #include "PagePainter.h"
 #include "Report.h"
 #include "data/Errors.h"
+#include "data/output/AtomicFile.h"
+#include "data/output/FilePaths.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -41,39 +42,57 @@ void paintRange(const TppReport &report, QPagedPaintDevice &device, QPainter &pa
     }
 }
 
+void paintPdf(const TppReport &report, QIODevice &out, int from, int to)
+{
+    QPdfWriter writer(&out);
+    writer.setResolution(600);
+    writer.setPageSize(pageSizeOf(report));
+    writer.setPageOrientation(orientationOf(report));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(QStringLiteral("Report"));
+    writer.setCreator(QStringLiteral("R10"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw IOError(QStringLiteral("The PDF could not be started"));
+    paintRange(report, writer, painter, from, to);
+    painter.end(); // true even after failed writes: the device tells
+}
+
+// Through a temporary file: the target is replaced only once every page is on disk.
+void writePdfFile(const TppReport &report, const QString &fileName, int from, int to)
+{
+    if (report.InputFiles)
+        data::checkOutputs({fileName}, report.InputFiles());
+    data::AtomicFile out(fileName);
+    paintPdf(report, out.device(), from, to);
+    out.commit();
+}
+
 } // namespace
 
 void TppReport::WritePdf(const QString &fileName)
 {
     Generate();
-    {
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw IOError(QStringLiteral("Cannot write '%1': %2").arg(fileName, probe.errorString()));
-    }
-    QPdfWriter writer(fileName);
-    writer.setResolution(600);
-    writer.setPageSize(pageSizeOf(*this));
-    writer.setPageOrientation(orientationOf(*this));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(QStringLiteral("Report"));
-    writer.setCreator(QStringLiteral("R10"));
-    QPainter painter(&writer);
-    paintRange(*this, writer, painter, 0, 0);
-    if (!painter.end())
-        throw IOError(QStringLiteral("Cannot write '%1'").arg(fileName));
+    writePdfFile(*this, fileName, 0, 0);
+}
+
+void TppReport::WritePdf(QIODevice &out)
+{
+    Generate();
+    paintPdf(*this, out, 0, 0);
 }
 
 void TppReport::Print(const PrintOptions &options)
 {
     Generate();
-    QPrinter printer(QPrinter::HighResolution);
     if (!options.outputFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(options.outputFile);
-    } else if (!options.printerName.isEmpty()) {
-        printer.setPrinterName(options.printerName);
+        // One copy: a file holds the pages once, whatever the copy count says.
+        writePdfFile(*this, options.outputFile, options.fromPage, options.toPage);
+        return;
     }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!options.printerName.isEmpty())
+        printer.setPrinterName(options.printerName);
     if (!printer.isValid())
         throw IOError(QStringLiteral("No printer is available"));
     printer.setFullPage(true);

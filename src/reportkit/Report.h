@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class QPainter;
 
 namespace r10::reportkit {
@@ -103,6 +104,8 @@ public:
     // that page, whose values the footer's data texts show; -1 on a page that printed no row
     // (the summary's), where they show the last row printed.
     int PageRecord = -1;
+    // Files the report reads while it runs (an embedded database): no output may be one of them.
+    std::function<QStringList()> InputFiles;
 
     Um PageWidth() const { return Landscape ? PaperHeight : PaperWidth; }
     Um PageHeight() const { return Landscape ? PaperWidth : PaperHeight; }
@@ -121,7 +124,10 @@ public:
 
     // Outputs; each one generates afresh.
     void Print(const PrintOptions &options);
+    // The file is replaced only when every write succeeded; IOError with the system's reason.
     void WritePdf(const QString &fileName);
+    // Into an open device; its owner checks the writes (see data::AtomicFile).
+    void WritePdf(QIODevice &out);
     QByteArray DumpJson();
 
     QString DefaultOutputPath() const;

@@ -5,11 +5,9 @@
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/Formatting.h"
+#include "data/output/AtomicFile.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
-#include <cstring>
+#include <QIODevice>
 
 namespace r10::reports {
 
@@ -123,29 +121,20 @@ QByteArray textoCsv(const PlanilhaMeiasCarcacas &planilha)
     return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
 }
 
+int EscrevePlanilhaCsv(TF_RMapaRegistroPHV6 &janela, QIODevice &saida)
+{
+    const PlanilhaMeiasCarcacas planilha = MontaPlanilha(janela);
+    saida.write(textoCsv(planilha)); // the file's own flush and commit report any failure
+    return static_cast<int>(planilha.linhas.size());
+}
+
 int EscrevePlanilhaCsv(TF_RMapaRegistroPHV6 &janela, const QString &arquivo)
 {
-    // Replacing a device or a folder by a file is never what was meant.
-    const QFileInfo destino(arquivo);
-    if (destino.exists() && !destino.isFile())
-        throw IOError(QStringLiteral("Não foi possível gravar '%1': não é um arquivo comum.").arg(arquivo));
-    const PlanilhaMeiasCarcacas planilha = MontaPlanilha(janela);
-    const QByteArray texto = textoCsv(planilha);
-    QSaveFile file(arquivo);
-    errno = 0;
-    // Flushed before the commit: a write error met by the flush inside commit() goes unnoticed
-    // and the cut file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly) || file.write(texto) != texto.size() || !file.flush() ||
-        !file.commit()) {
-        // A short write (a full disk, a size limit) leaves Qt without a reason; the system has one.
-        const QString motivo =
-            file.error() == QFileDevice::NoError || file.errorString() == QLatin1String("Unknown error")
-                ? (errno ? QString::fromLocal8Bit(std::strerror(errno))
-                         : QStringLiteral("gravação incompleta"))
-                : file.errorString();
-        throw IOError(QStringLiteral("Não foi possível gravar '%1': %2").arg(arquivo, motivo));
-    }
-    return static_cast<int>(planilha.linhas.size());
+    data::AtomicFile file(arquivo);
+    const int linhas = EscrevePlanilhaCsv(janela, file.device());
+    file.flush();
+    file.commit();
+    return linhas;
 }
 
 } // namespace r10::reports

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+class QIODevice;
+
 namespace r10::reports {
 
 class TF_RMapaRegistroPHV6;
@@ -28,9 +30,11 @@ QString campoCsv(const QString &valor);
 // byte-order mark, ";" between fields, CR LF after every line, the header first.
 QByteArray textoCsv(const PlanilhaMeiasCarcacas &planilha);
 
-// Writes the file through a temporary one in the same folder that replaces it only once all of
-// it is written; on a failure the previous file stays as it was and r10::IOError says why.
-// Returns the number of half carcasses written.
+// Writes the file onto a device; returns the number of half carcasses written.
+int EscrevePlanilhaCsv(TF_RMapaRegistroPHV6 &janela, QIODevice &saida);
+
+// Writes the file whole or not at all (a temporary file in the same folder replaces it once all
+// of it is written); on a failure the previous file stays as it was and r10::IOError says why.
 int EscrevePlanilhaCsv(TF_RMapaRegistroPHV6 &janela, const QString &arquivo);
 
 } // namespace r10::reports

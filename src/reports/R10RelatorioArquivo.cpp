@@ -1,31 +1,27 @@
 #include "R10RelatorioArquivo.h"
 
 #include "R10Controls.h"
+#include "R10DataAbate.h"
 #include "R10Planilha.h"
 #include "RMapaRegistroPHV6.h"
 #include "data/Errors.h"
 #include "data/Formatting.h"
+#include "data/output/AtomicFile.h"
+#include "data/output/FilePaths.h"
 #include "reportkit/JsonDump.h"
 
+#include <QBuffer>
 #include <QDateEdit>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <optional>
 
 namespace r10::reports {
 
 namespace {
 
-void escreveDump(const QString &arquivo, const reportkit::Document &paginas)
-{
-    QFile file(arquivo);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !reportkit::writeJson(paginas, file) ||
-        !file.flush())
-        throw IOError(QStringLiteral("Cannot write '%1': %2").arg(arquivo, file.errorString()));
-}
-
-void salvaPrimeiraPagina(const reportkit::TppReport &report, const QString &arquivo)
+void salvaPrimeiraPagina(const reportkit::TppReport &report, QIODevice &saida)
 {
     constexpr double kPontosPorMicrometro = 150.0 / 25400.0;
     QImage imagem(qRound(report.PageWidth() * kPontosPorMicrometro),
@@ -37,8 +33,23 @@ void salvaPrimeiraPagina(const reportkit::TppReport &report, const QString &arqu
         painter.scale(kPontosPorMicrometro, kPontosPorMicrometro);
         report.paintPage(1, painter);
     }
-    if (!imagem.save(arquivo, "PNG"))
-        throw IOError(QStringLiteral("Cannot write '%1'").arg(arquivo));
+    // Encoded in memory: the file's own write reports a failure, once, in the system's words.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    saida.write(png);
+}
+
+// Before anything is generated: a run that cannot write its outputs writes none of them.
+void confereSaidas(const PedidoRelatorio &pedido, const reportkit::TppReport &report)
+{
+    QStringList saidas;
+    for (const QString &arquivo :
+         {pedido.arquivoPdf, pedido.arquivoDump, pedido.arquivoPng, pedido.arquivoCsv})
+        if (!arquivo.isEmpty())
+            saidas << arquivo;
+    data::checkOutputs(saidas, report.InputFiles ? report.InputFiles() : QStringList());
 }
 
 } // namespace
@@ -47,12 +58,16 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
 {
     if (!pedido.dataAbate.isValid())
         throw Error(QStringLiteral("Informe a Data do Abate."));
+    if (!DataAbateAceita(pedido.dataAbate))
+        throw Error(QStringLiteral("Data do Abate %1 fora do intervalo aceito: %2.")
+                        .arg(pedido.dataAbate.toString(QStringLiteral("dd/MM/yyyy")), FaixaDataAbate()));
     if (pedido.situacao < 0 || pedido.situacao > 2)
         throw Error(QStringLiteral("Situação inválida: %1 (0, 1 ou 2).").arg(pedido.situacao));
     if (pedido.assinatura < 0 || pedido.assinatura > 1)
         throw Error(QStringLiteral("Assinatura inválida: %1 (0 ou 1).").arg(pedido.assinatura));
 
     TF_RMapaRegistroPHV6 janela(nullptr, connection);
+    confereSaidas(pedido, *janela.ppRelatorio());
     janela.FormShow(&janela);
     if (pedido.idLinhaProducao) {
         janela.DBLookupComboBoxLinha->SetKeyValue(*pedido.idLinhaProducao);
@@ -75,21 +90,40 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
         resultado.mensagem = kNenhumMapeamento;
         return resultado;
     }
-    if (!pedido.arquivoCsv.isEmpty())
-        resultado.linhasCsv = EscrevePlanilhaCsv(janela, pedido.arquivoCsv);
-    if (pedido.arquivoPdf.isEmpty() && pedido.arquivoDump.isEmpty() && pedido.arquivoPng.isEmpty())
-        return resultado; // the spreadsheet alone needs no pages
+    // Each output goes to a temporary file; the old files are replaced only once all of them are
+    // written, so a run that fails leaves every one of them as it was.
+    // Opened before the generation: an output that cannot be created fails the run at once.
+    std::optional<data::AtomicFile> pdf, dump, png, csv;
+    const std::pair<const QString *, std::optional<data::AtomicFile> *> saidas[] = {
+        {&pedido.arquivoPdf, &pdf},
+        {&pedido.arquivoDump, &dump},
+        {&pedido.arquivoPng, &png},
+        {&pedido.arquivoCsv, &csv}};
+    for (const auto &[arquivo, saida] : saidas)
+        if (!arquivo->isEmpty())
+            saida->emplace(*arquivo);
+    // The spreadsheet reads the run's datasets before any generation moves their cursors.
+    if (csv)
+        resultado.linhasCsv = EscrevePlanilhaCsv(janela, csv->device());
     reportkit::TppReport &report = *janela.ppRelatorio();
-    // One generation serves both outputs: the dump reads the pages the PDF was painted from.
-    if (!pedido.arquivoPdf.isEmpty())
-        report.WritePdf(pedido.arquivoPdf);
-    else
+    // One generation serves every page output: the dump reads the pages the PDF was painted from.
+    // The spreadsheet alone needs no pages.
+    if (pdf)
+        report.WritePdf(pdf->device());
+    else if (dump || png)
         report.Generate();
-    if (!pedido.arquivoDump.isEmpty())
-        escreveDump(pedido.arquivoDump, report.Pages());
-    if (!pedido.arquivoPng.isEmpty())
-        salvaPrimeiraPagina(report, pedido.arquivoPng);
-    resultado.paginas = report.PageCount();
+    if (dump)
+        reportkit::writeJson(report.Pages(), dump->device());
+    if (png)
+        salvaPrimeiraPagina(report, png->device());
+    for (std::optional<data::AtomicFile> *saida : {&pdf, &dump, &png, &csv})
+        if (*saida)
+            (*saida)->flush();
+    for (std::optional<data::AtomicFile> *saida : {&pdf, &dump, &png, &csv})
+        if (*saida)
+            (*saida)->commit();
+    if (pdf || dump || png)
+        resultado.paginas = report.PageCount();
     return resultado;
 }
 

@@ -1,6 +1,7 @@
 #include "RMapaRegistroPHV6.h"
 
 #include "R10Controls.h"
+#include "R10DataAbate.h"
 #include "R10Filtros.h"
 #include "R10Layout.h"
 #include "R10Pickers.h"
@@ -123,6 +124,10 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget *parent, data::Connection *co
                                                              CDS_Legenda, cds_lotes, cdsLegendaAnomalias,
                                                              CDS_TotalGeral, CDS_LegendaGeral},
                                            *this, this);
+    ppRelatorio()->InputFiles = [this] {
+        const QString banco = m_conexao ? data::embeddedDatabaseFile(m_conexao->Params()) : QString();
+        return banco.isEmpty() ? QStringList() : QStringList{banco};
+    };
     bindEvents();
 }
 
@@ -144,6 +149,7 @@ void TF_RMapaRegistroPHV6::buildControls()
     cxDateEditDataAbate->setObjectName(QStringLiteral("cxDateEditDataAbate"));
     cxDateEditDataAbate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     cxDateEditDataAbate->setCalendarPopup(true);
+    cxDateEditDataAbate->setDateRange(DataAbateMinima(), DataAbateMaxima());
     cxDateEditDataAbate->setGeometry(133, 110, 140, 21);
 
     lblDestino = label(this, "lblDestino", QStringLiteral("Habilitação"), 76, 137);

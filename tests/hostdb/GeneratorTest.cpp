@@ -332,12 +332,18 @@ TEST(DemoGeneratorTest, RefusesBadOptionsAndLeavesNothingHalfWritten)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.db")});
 
     EXPECT_THROW(generateDemoDatabase(dir.filePath(QStringLiteral("missing/folder/x.db")), options(1, 20)),
-                 DatabaseError);
+                 IOError);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("keep.db")});
 
-    generateDemoDatabase(path, options(1, 20));
-    EXPECT_EQ(hashOf(path).size(), 64);
+    // Good options still do not write over a file that is not a database.
+    EXPECT_THROW(generateDemoDatabase(path, options(1, 20)), IOError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.db")});
+    const QString fresh = dir.filePath(QStringLiteral("fresh.db"));
+    generateDemoDatabase(fresh, options(1, 20));
+    EXPECT_EQ(hashOf(fresh).size(), 64);
+    generateDemoDatabase(fresh, options(2, 20)); // over a database: replaced
+    EXPECT_EQ(hashOf(fresh).size(), 64);
 }
 
 } // namespace

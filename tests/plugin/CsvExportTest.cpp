@@ -128,7 +128,7 @@ TEST_F(CsvExport, AFailedWriteExitsOneAndLeavesTheOldFileAndNoTemporary)
     }
     const Run r = run({QStringLiteral("--csv"), csv}, 512);
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Não foi possível gravar '%1'").arg(csv)))
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Cannot write '%1'").arg(csv)))
         << r.err.toStdString();
     QFile old(csv);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

@@ -551,6 +551,8 @@ TEST_F(Pickers, KeysOtherThanF3AndF3InTheChamberMemoOpenNothing)
 
 TEST_F(Pickers, TheLotPickerWithoutADateOnlyWarnsWhileTheChamberPickerListsNothing)
 {
+    // The box holds slaughter dates from 1900 on; the picker's own rule still guards the zero date.
+    janela->cxDateEditDataAbate->setMinimumDate(QDate(1899, 12, 30));
     janela->cxDateEditDataAbate->setDate(QDate(1899, 12, 30));
     janela->edtLote->setPlainText(QStringLiteral("1"));
     r10::session::InsertClausulaIn(conexao(), 4, QVariant(99));

@@ -1,5 +1,7 @@
 #include "PluginLibrary.h"
 
+#include "SingleLine.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
@@ -83,6 +85,16 @@ QString PluginLibrary::DefaultPath()
 QString connectionText(const QString &server, const QString &user, const QString &password,
                        const QString &company)
 {
+    const std::pair<const char *, const QString *> values[] = {{"SERVER NAME", &server},
+                                                               {"USER NAME", &user},
+                                                               {"PASSWORD", &password},
+                                                               {"DEFAULT COMPANY", &company}};
+    for (const auto &[name, value] : values) {
+        const QString found = controlCharacterIn(*value);
+        if (!found.isEmpty())
+            throw std::invalid_argument(std::string(name) + " holds the control character " +
+                                        found.toStdString() + "; a value is one line of text");
+    }
     QString text = QStringLiteral("SERVER NAME=") + server + QStringLiteral("\r\nUSER NAME=") + user +
                    QStringLiteral("\r\nPASSWORD=") + password + QStringLiteral("\r\n");
     if (!company.isEmpty())

@@ -1,5 +1,6 @@
 #include "Command.h"
 #include "PluginLibrary.h"
+#include "SingleLine.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -78,6 +79,16 @@ int reportRun(const QStringList &args)
     if (!companyOk) {
         err << "r10host: --company takes a number\n";
         return 2;
+    }
+
+    for (const QCommandLineOption *o : {&server, &user, &password, &company, &plugin, &date, &line, &situacao,
+                                        &habilitacao, &lote, &camara, &assinatura, &pdf, &dump, &png, &csv}) {
+        const QString found = controlCharacterIn(p.value(*o));
+        if (!found.isEmpty()) {
+            err << "r10host: --" << o->names().front() << " holds the control character " << found
+                << "; a value is one line of text\n";
+            return 2;
+        }
     }
 
     QStringList request{QStringLiteral("DATA=") + p.value(date)};

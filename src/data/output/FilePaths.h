@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the product's writers need to know about a path before they write to it, and the few
+// system steps that make a replaced file survive a crash or an interruption.
+namespace r10::data {
+
+enum class PathKind
+{
+    Missing,
+    Regular,
+    Directory,
+    SymbolicLink, // only when links are not followed
+    Stream,       // a character device or a FIFO: written in place, nothing to replace
+    Other         // block device, socket
+};
+
+PathKind pathKind(const QString &path, bool followLinks);
+// "a folder", "a symbolic link", "a device or pipe"... for messages.
+QString describeKind(PathKind kind);
+
+// True when both paths name the same file: the same device and inode when both exist, else the
+// same absolute path once the folder's links are resolved.
+bool sameFile(const QString &a, const QString &b);
+
+// Refuses, before anything is written, an output that names another output or a file being read.
+// Throws IOError naming both.
+void checkOutputs(const QStringList &outputs, const QStringList &inputs);
+
+// fsync of a file's data, and of a folder's entries after a rename into it. Throw IOError with
+// the system's reason.
+void syncFile(const QString &path);
+void syncFolder(const QString &folder);
+
+// Writers that cannot hand a device to QSaveFile (a database engine writes its own file) work on
+// "TARGET.partial-PID" beside the target. A run that died leaves one behind: sweepStaleTemporaries
+// removes those whose process no longer exists, never another live run's.
+QString pidTaggedTemporary(const QString &target);
+int sweepStaleTemporaries(const QString &target); // how many were removed
+
+// While alive, SIGINT and SIGTERM remove the file at path before the process ends as the signal
+// asks. One guard at a time; a signal already ignored stays ignored.
+class InterruptCleanup
+{
+public:
+    explicit InterruptCleanup(const QString &path);
+    ~InterruptCleanup();
+    InterruptCleanup(const InterruptCleanup &) = delete;
+    InterruptCleanup &operator=(const InterruptCleanup &) = delete;
+};
+
+} // namespace r10::data
