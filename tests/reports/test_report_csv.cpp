@@ -335,7 +335,7 @@ TEST_F(ReportCsv, AFailedWriteLeavesThePreviousFileAsItWas)
     const Caso casos[] = {
         {"a folder that does not exist", m_out.filePath(QStringLiteral("sem/pasta.csv"))},
         {"a folder, not a file", m_out.path()},
-        {"a device", QStringLiteral("/dev/null")},
+        {"a full device", QStringLiteral("/dev/full")},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.porque);
