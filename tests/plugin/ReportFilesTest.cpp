@@ -69,7 +69,7 @@ struct Fault
     // Prepares the folder; returns the path to give the writer.
     std::function<QString(const QString &folder, const QString &name)> target;
     std::function<void()> inChild;
-    std::function<QString()> reason; // expected in the message
+    QString reason; // expected in the message
     bool keepsOldFile;
 };
 
@@ -83,25 +83,25 @@ TEST_F(ReportFiles, AFailedWriteExitsOneSaysWhyAndLeavesTheOldFile)
         {"full device",
          [](const QString &, const QString &) -> QString { return QStringLiteral("/dev/full"); },
          {},
-         [] { return QStringLiteral("No space left on device"); },
+         QStringLiteral("No space left on device"),
          false},
         {"file-size limit",
          [](const QString &folder, const QString &name) -> QString {
              write(folder + QLatin1Char('/') + name, kOld);
              return folder + QLatin1Char('/') + name;
          },
-         [] { limitFileSizeInChild(4096); }, [] { return QStringLiteral("File too large"); }, true},
+         [] { limitFileSizeInChild(4096); }, QStringLiteral("File too large"), true},
         {"read-only folder",
          [](const QString &folder, const QString &name) -> QString {
              write(folder + QLatin1Char('/') + name, kOld);
              chmod(QFile::encodeName(folder).constData(), 0555);
              return folder + QLatin1Char('/') + name;
          },
-         [] { permissionBitsHoldInChild(); }, [] { return QStringLiteral("Permission denied"); }, true},
+         [] { permissionBitsHoldInChild(); }, QStringLiteral("Permission denied"), true},
         {"the database being read",
-         [database](const QString &, const QString &) -> QString { return database; },
+         [&database](const QString &, const QString &) -> QString { return database; },
          {},
-         [database] { return database + QStringLiteral("', which is being read"); },
+         database + QStringLiteral("', which is being read"),
          true},
     };
     const QByteArray databaseBefore = contentOf(database);
@@ -117,7 +117,7 @@ TEST_F(ReportFiles, AFailedWriteExitsOneSaysWhyAndLeavesTheOldFile)
             EXPECT_EQ(r.status, QProcess::NormalExit);
             EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
             EXPECT_TRUE(r.err.contains(target)) << r.err.toStdString();
-            EXPECT_TRUE(r.err.contains(f.reason())) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(f.reason)) << r.err.toStdString();
             EXPECT_EQ(r.err.count(QStringLiteral("r10host: ")), 1) << "one message: " << r.err.toStdString();
             EXPECT_FALSE(r.out.contains(QStringLiteral("pages:"))) << r.out.toStdString();
             if (f.keepsOldFile) {
