@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, ASan, UBSan; tree build-fuzz) and runs each for
-# SECONDS (default 600), R10_FUZZ_JOBS at a time (default: one per core).
-# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets by name, e.g. fuzz_adapter; 0 s: build only)
+# Builds the libFuzzer targets (clang, ASan, UBSan; tree build-fuzz) and runs them, R10_FUZZ_JOBS at a
+# time (default: one per core).
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   explores each target for SECONDS (default 600; 0: build
+#                                                only), targets by name, e.g. fuzz_adapter
+#        scripts/fuzz.sh --check [TARGET...]      replays the seeds, then a fixed number of inputs from a
+#                                                fixed random seed: the same inputs on every machine, so
+#                                                the result depends on the code alone (what CI runs)
 # A crash, leak, hang (60 s on one input) or failed property stops that target; its input is kept under
-# build-fuzz/findings/<target>/ and the script exits 1. New inputs go to build-fuzz/corpus/.
+# build-fuzz/findings/<target>/ and the script exits 1. Exploration adds its new inputs to
+# build-fuzz/corpus/; a check starts from the seeds alone and keeps nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds="${1:-600}"
-shift || true
+check=0
+if [[ "${1:-}" == --check ]]; then
+  check=1
+  shift
+  seconds=check
+else
+  seconds="${1:-600}"
+  shift || true
+fi
 dir=build-fuzz
 jobs="${R10_FUZZ_JOBS:-$(nproc)}"
 
@@ -28,6 +40,8 @@ fi
 
 export QT_QPA_PLATFORM=offscreen
 export LC_ALL=C.UTF-8
+# Qt seeds its hashes per process; a fixed seed keeps a check's runs the same.
+export QT_HASH_SEED=0
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -44,16 +58,45 @@ max_len() {
   esac
 }
 
+# Inputs a check tries per target: about 30 s each on this project's 2-core machine.
+check_runs() {
+  case "$1" in
+    fuzz_adapter) echo 200000 ;;
+    fuzz_connection_text) echo 300000 ;;
+    fuzz_conversions) echo 120000 ;;
+    fuzz_demodb) echo 3000 ;;
+    fuzz_headless_request) echo 500000 ;;
+    fuzz_logo) echo 400000 ;;
+    fuzz_search) echo 80000 ;;
+    *) echo 100000 ;;
+  esac
+}
+
 run_one() {
   local t="$1" seeds="fuzz/corpus/${1#fuzz_}"
-  mkdir -p "$dir/corpus/$t" "$dir/findings/$t" "$dir/logs"
+  mkdir -p "$dir/findings/$t" "$dir/logs"
+  local corpus budget
+  if ((check)); then
+    corpus="$dir/check-corpus/$t"
+    rm -rf "$corpus"
+    budget=(-seed=1 -runs="$(check_runs "$t")" -reload=0)
+  else
+    corpus="$dir/corpus/$t"
+    budget=(-max_total_time="$seconds")
+  fi
+  mkdir -p "$corpus"
+  # Addresses feed the engine's comparison hints: a check runs without address randomisation
+  # where the machine allows it.
+  local fixed=()
+  if ((check)) && setarch -R true 2>/dev/null; then fixed=(setarch -R); fi
   local rc=0
   # -timeout: one input running this long is a hang. Inputs take well under a second; the
   # margin is for a machine so short of memory or cores that a process stalls.
-  "$dir/$t" "$dir/corpus/$t" "$seeds" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
+  "${fixed[@]}" "$dir/$t" "$corpus" "$seeds" "${budget[@]}" -timeout=60 -rss_limit_mb=2048 \
     -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$dir/findings/$t/" \
     >"$dir/logs/$t.log" 2>&1 || rc=$?
   echo "$rc" >"$dir/logs/$t.rc"
+  if ((check)); then rm -rf "$corpus"; fi
 }
 
 summary() {
@@ -64,7 +107,11 @@ summary() {
   printf '%-24s %10s executions  %5s inputs in corpus\n' "$t" "$runs" "$corpus"
 }
 
-echo "== fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at a time"
+if ((check)); then
+  echo "== fuzz check: ${#targets[@]} targets, seeds and a fixed set of inputs, $jobs at a time"
+else
+  echo "== fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at a time"
+fi
 failed=()
 rm -f "$dir"/logs/*.rc
 for t in "${targets[@]}"; do

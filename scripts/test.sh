@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a normal build, then again with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a short while
-# (R10_FUZZ_SECONDS each, 30 by default) so that none of them rots. The exit code is the result.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target on its seeds and a fixed
+# set of inputs (the same on every machine) so that none of them rots. The exit code is the result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,5 +23,5 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900
 
-echo "== short fuzz runs"
-scripts/fuzz.sh "${R10_FUZZ_SECONDS:-30}"
+echo "== fuzz check"
+scripts/fuzz.sh --check

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace r10::data {
 
@@ -49,9 +50,17 @@ Decimal decompose(double absValue)
         return d;
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.14e", absValue);
-    const QString text = QString::fromLatin1(buf);
-    const int e = text.indexOf(QLatin1Char('e'));
+    QString text = QString::fromLatin1(buf);
+    int e = text.indexOf(QLatin1Char('e'));
     QString mantissa = text.left(e);
+    // Next to the largest double, 15 digits rounded up name a number no double holds, and the
+    // text would not read back: those few values keep their 15 digits cut instead.
+    if (std::isinf(std::strtod(buf, nullptr))) {
+        std::snprintf(buf, sizeof buf, "%.20e", absValue);
+        text = QString::fromLatin1(buf);
+        e = text.indexOf(QLatin1Char('e'));
+        mantissa = text.left(16);
+    }
     mantissa.remove(QLatin1Char('.'));
     while (mantissa.endsWith(QLatin1Char('0')))
         mantissa.chop(1);

@@ -28,9 +28,16 @@ TEST(FloatToStr, FifteenSignificantDigitsWithTheLibraryDecimalSeparator)
         {0.0000015, "1,5E-6"},        // below 0.00001: scientific
         {1e15, "1E15"},               // more than 15 integer digits: scientific
         {123456789012345.0, "123456789012345"},
+        {-1.7976931348623155e308, "-1,79769313486231E308"}, // rounding up would pass the largest double
+        {1.7976931348623157e308, "1,79769313486231E308"},
+        {1.79769313486231e308, "1,79769313486231E308"},
+        {1.7976931348622e308, "1,7976931348622E308"},       // rounds as any other
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(floatToStr(c.value), QString::fromUtf8(c.text)) << c.value;
+        double back = 0;
+        EXPECT_TRUE(tryStrToFloat(floatToStr(c.value), &back)) << c.text;
+    }
 }
 
 struct PatternCase
