@@ -1,5 +1,6 @@
 #include "Command.h"
 #include "PluginLibrary.h"
+#include "PluginRun.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -8,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <exception>
-#include <memory>
+#include <stdexcept>
 
 // Drives the plug-in as a host does: r10host --server S --user U --password P [--company N]
 // [connect | window [--modeless]]. Errors out of an export end the run with their message.
@@ -25,12 +26,6 @@ QString readConnectionFile(const QString &path)
         throw std::runtime_error("cannot read " + path.toStdString() + ": " +
                                  file.errorString().toStdString());
     return QString::fromLocal8Bit(file.readAll());
-}
-
-// The company as the plug-in reads numbers: decimal comma, no thousands separator.
-QString companyText(double company)
-{
-    return QString::number(company, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QWidget *visibleReportWindow()
@@ -62,21 +57,12 @@ int pluginRun(const QStringList &args)
 {
     QTextStream out(stdout), err(stderr);
     QCommandLineParser p;
-    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("SERVER NAME"),
-                                    QStringLiteral("S"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("USER NAME"), QStringLiteral("U"));
-    const QCommandLineOption password(QStringLiteral("password"),
-                                      QStringLiteral("PASSWORD (else R10_DB_PASSWORD)"), QStringLiteral("P"));
-    const QCommandLineOption company(QStringLiteral("company"),
-                                     QStringLiteral("DEFAULT COMPANY, also set with SetEmpresa"),
-                                     QStringLiteral("N"));
+    const SessionOptions session(
+        QStringLiteral("DEFAULT COMPANY, also set with SetEmpresa"),
+        QStringLiteral("the plug-in library (default: R10_PLUGIN, else beside r10host)"));
     const QCommandLineOption connection(QStringLiteral("connection"),
                                         QStringLiteral("read the connection text from FILE"),
                                         QStringLiteral("FILE"));
-    const QCommandLineOption plugin(
-        QStringLiteral("plugin"),
-        QStringLiteral("the plug-in library (default: R10_PLUGIN, else beside r10host)"),
-        QStringLiteral("PATH"));
     const QCommandLineOption modeless(QStringLiteral("modeless"),
                                       QStringLiteral("open the window without waiting"));
     const QCommandLineOption closeAfter(QStringLiteral("close-after"),
@@ -85,12 +71,11 @@ int pluginRun(const QStringList &args)
     const QCommandLineOption grab(QStringLiteral("grab"),
                                   QStringLiteral("save the window as PNG before closing"),
                                   QStringLiteral("PNG"));
-    p.addOptions({server, user, password, company, connection, plugin, modeless, closeAfter, grab});
+    p.addOptions({session.server, session.user, session.password, session.company, connection, session.plugin,
+                  modeless, closeAfter, grab});
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("connect (default) or window"));
-    if (!p.parse(QStringList{QStringLiteral("r10host")} + args)) {
-        err << "r10host: " << p.errorText() << '\n';
+    if (!parseArguments(p, args, err))
         return 2;
-    }
     const QStringList positional = p.positionalArguments();
     const QString command = positional.value(0, QStringLiteral("connect"));
     if (positional.size() > 1 || (command != u"connect" && command != u"window")) {
@@ -98,35 +83,31 @@ int pluginRun(const QStringList &args)
         return 2;
     }
     bool companyOk = true, delayOk = true;
-    const double companyCode = p.isSet(company) ? p.value(company).toDouble(&companyOk) : 0;
+    const double companyCode = session.companyCode(p, &companyOk);
     const int delayMs = p.value(closeAfter).toInt(&delayOk);
     if (!companyOk || !delayOk) {
         err << "r10host: --company and --close-after take numbers\n";
         return 2;
     }
-    if (p.isSet(connection) == p.isSet(server)) {
+    if (p.isSet(connection) == p.isSet(session.server)) {
         err << "r10host: give either --connection FILE or --server with --user and --password\n";
         return 2;
     }
 
-    int argc = 1;
-    char arg0[] = "r10host";
-    char *argv[] = {arg0, nullptr};
-    QApplication app(argc, argv); // the host's own; the plug-in reuses it
+    HostApplication host(HostApplication::Windows);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    int rc = 0;
+    QString text;
     try {
-        const QString text = p.isSet(connection)
-                                 ? readConnectionFile(p.value(connection))
-                                 : connectionText(p.value(server), p.value(user),
-                                                  p.isSet(password) ? p.value(password)
-                                                                    : qEnvironmentVariable("R10_DB_PASSWORD"),
-                                                  p.isSet(company) ? companyText(companyCode) : QString());
-        PluginLibrary library(p.isSet(plugin) ? p.value(plugin) : PluginLibrary::DefaultPath());
+        text = p.isSet(connection) ? readConnectionFile(p.value(connection))
+                                   : session.connectionText(p, companyCode);
+    } catch (const std::exception &e) {
+        return failed(err, e);
+    }
+    return runWithPlugin(session.pluginPath(p), err, [&](PluginLibrary &library) {
         try {
             library.DBSyncXE(text);
-            if (p.isSet(company))
+            if (p.isSet(session.company))
                 library.SetEmpresa(companyCode);
             if (command == u"window") {
                 QString grabError;
@@ -135,7 +116,7 @@ int pluginRun(const QStringList &args)
                     library.Ex_F_RMapaRegistroPHV6(false);
                     // Runs until the last report window has been closed (hidden).
                     QTimer watch;
-                    QObject::connect(&watch, &QTimer::timeout, &app, [] {
+                    QObject::connect(&watch, &QTimer::timeout, &host.app(), [] {
                         if (!visibleReportWindow())
                             QApplication::quit();
                     });
@@ -148,19 +129,14 @@ int pluginRun(const QStringList &args)
                     throw std::runtime_error(grabError.toStdString());
             }
             out << "r10host: " << command << " done\n";
+            return 0;
         } catch (const std::exception &e) {
-            err << "r10host: " << QString::fromUtf8(e.what()) << '\n';
-            rc = 1;
+            return failed(err, e);
         } catch (...) {
             err << "r10host: the plug-in raised an unknown error\n";
-            rc = 1;
+            return 1;
         }
-        // Leaving the scope calls LibExit and unloads the plug-in, after an error too.
-    } catch (const std::exception &e) {
-        err << "r10host: " << QString::fromUtf8(e.what()) << '\n';
-        rc = 1;
-    }
-    return rc;
+    });
 }
 
 const CommandRegistration registration{

@@ -74,6 +74,14 @@ void PluginLibrary::LibExit()
     m_libExit();
 }
 
+void *PluginLibrary::exportNamed(const char *name, const char *kind) const
+{
+    void *address = dlsym(m_handle, name);
+    if (!address)
+        throw std::runtime_error(std::string("the plug-in has no ") + kind + " export " + name);
+    return address;
+}
+
 QString PluginLibrary::DefaultPath()
 {
     const QString fromEnv = qEnvironmentVariable("R10_PLUGIN");

@@ -23,10 +23,19 @@ public:
     void Ex_F_RMapaRegistroPHV6(bool modal);
     void LibExit();
 
+    // An export beyond the four (the headless report, the statement check), of the library as
+    // loaded. Throws std::runtime_error naming the kind of export when the plug-in lacks it.
+    template <typename Fn> Fn extraExport(const char *name, const char *kind) const
+    {
+        return reinterpret_cast<Fn>(exportNamed(name, kind));
+    }
+
     // The plug-in beside this program, unless R10_PLUGIN names another.
     static QString DefaultPath();
 
 private:
+    void *exportNamed(const char *name, const char *kind) const;
+
     using DBSyncFn = void (*)(std::uint32_t, std::uint32_t, const char *);
     using SetEmpresaFn = void (*)(double);
     using ExFn = void (*)(std::uint32_t, std::uint8_t);

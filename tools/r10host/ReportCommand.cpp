@@ -1,12 +1,10 @@
 #include "Command.h"
 #include "PluginLibrary.h"
+#include "PluginRun.h"
 #include "SingleLine.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
-#include <dlfcn.h>
-#include <exception>
 
 // r10host --server S --user U [--password P] [--company N] report --date DD/MM/YYYY [filters]
 // [--pdf FILE] [--dump FILE] [--png FILE] [--csv FILE]: the report written through the plug-in's
@@ -18,24 +16,6 @@ namespace {
 
 using GeraFn = int (*)(const char *, char *, std::uint32_t);
 
-QString companyText(double company)
-{
-    return QString::number(company, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-// The export of the plug-in that PluginLibrary has already loaded from that path.
-GeraFn headlessExport(const QString &path)
-{
-    void *handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        throw std::runtime_error("the plug-in is not loaded: " + path.toStdString());
-    auto fn = reinterpret_cast<GeraFn>(dlsym(handle, "Ex_Gera_RMapaRegistroPHV6"));
-    dlclose(handle); // only drops the reference taken just now
-    if (!fn)
-        throw std::runtime_error("the plug-in has no headless export Ex_Gera_RMapaRegistroPHV6");
-    return fn;
-}
-
 int reportRun(const QStringList &args)
 {
     QTextStream out(stdout), err(stderr);
@@ -45,11 +25,9 @@ int reportRun(const QStringList &args)
                                           QString::fromLatin1(value))
                      : QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help));
     };
-    const QCommandLineOption server = opt("server", "SERVER NAME", "S"), user = opt("user", "USER NAME", "U"),
-                             password = opt("password", "PASSWORD (else R10_DB_PASSWORD)", "P"),
-                             company = opt("company", "DEFAULT COMPANY, also set with SetEmpresa", "N"),
-                             plugin = opt("plugin", "the plug-in library", "PATH"),
-                             date = opt("date", "slaughter date", "DD/MM/YYYY"),
+    const SessionOptions session(QStringLiteral("DEFAULT COMPANY, also set with SetEmpresa"),
+                                 QStringLiteral("the plug-in library"));
+    const QCommandLineOption date = opt("date", "slaughter date", "DD/MM/YYYY"),
                              line = opt("line", "production line id (default: the window's first)", "ID"),
                              situacao = opt("situacao", "0 Conforme, 1 Não Conforme, 2 Todas", "0|1|2"),
                              habilitacao = opt("habilitacao", "enablement codes", "A,B"),
@@ -61,28 +39,25 @@ int reportRun(const QStringList &args)
                              dump = opt("dump", "write the JSON page dump", "FILE"),
                              png = opt("png", "write page 1 as PNG", "FILE"),
                              csv = opt("csv", "write one row per printed half carcass (CSV, ';')", "FILE");
-    p.addOptions({server, user, password, company, plugin, date, line, situacao, habilitacao, lote, camara,
-                  assinatura, pdf, dump, png, csv});
+    p.addOptions({session.server, session.user, session.password, session.company, session.plugin, date, line,
+                  situacao, habilitacao, lote, camara, assinatura, pdf, dump, png, csv});
     p.addPositionalArgument(QStringLiteral("report"), QStringLiteral("the word report"));
-    if (!p.parse(QStringList{QStringLiteral("r10host")} + args)) {
-        err << "r10host: " << p.errorText() << '\n';
+    if (!parseArguments(p, args, err))
         return 2;
-    }
     const QStringList positional = p.positionalArguments();
-    if ((!positional.isEmpty() && positional != QStringList{QStringLiteral("report")}) || !p.isSet(server) ||
-        !p.isSet(date) || (!p.isSet(pdf) && !p.isSet(dump) && !p.isSet(png) && !p.isSet(csv))) {
+    if ((!positional.isEmpty() && positional != QStringList{QStringLiteral("report")}) ||
+        !p.isSet(session.server) || !p.isSet(date) ||
+        (!p.isSet(pdf) && !p.isSet(dump) && !p.isSet(png) && !p.isSet(csv))) {
         err << "r10host: report needs --server, --user, --date and --pdf, --dump, --png or --csv\n";
         return 2;
     }
-    bool companyOk = true;
-    const double companyCode = p.isSet(company) ? p.value(company).toDouble(&companyOk) : 0;
-    if (!companyOk) {
-        err << "r10host: --company takes a number\n";
+    double companyCode = 0;
+    if (!session.readCompany(p, err, &companyCode))
         return 2;
-    }
 
-    for (const QCommandLineOption *o : {&server, &user, &password, &company, &plugin, &date, &line, &situacao,
-                                        &habilitacao, &lote, &camara, &assinatura, &pdf, &dump, &png, &csv}) {
+    for (const QCommandLineOption *o :
+         {&session.server, &session.user, &session.password, &session.company, &session.plugin, &date, &line,
+          &situacao, &habilitacao, &lote, &camara, &assinatura, &pdf, &dump, &png, &csv}) {
         const QString found = controlCharacterIn(p.value(*o));
         if (!found.isEmpty()) {
             err << "r10host: --" << o->names().front() << " holds the control character " << found
@@ -102,52 +77,31 @@ int reportRun(const QStringList &args)
             request << QString::fromLatin1(name) + QLatin1Char('=') + p.value(*option);
 
     // Without a display the report is drawn offscreen; nothing is shown either way.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char arg0[] = "r10host";
-    char *argv[] = {arg0, nullptr};
-    QApplication app(argc, argv);
-
-    int rc = 1;
-    try {
-        const QString path = p.isSet(plugin) ? p.value(plugin) : PluginLibrary::DefaultPath();
-        PluginLibrary library(path);
-        try {
-            library.DBSyncXE(connectionText(p.value(server), p.value(user),
-                                            p.isSet(password) ? p.value(password)
-                                                              : qEnvironmentVariable("R10_DB_PASSWORD"),
-                                            p.isSet(company) ? companyText(companyCode) : QString()));
-            if (p.isSet(company))
-                library.SetEmpresa(companyCode);
-            char message[4096] = {};
-            rc = headlessExport(path)(request.join(QStringLiteral("\r\n")).toUtf8().constData(), message,
-                                      sizeof message);
-            const QString text = QString::fromUtf8(message);
-            if (rc == 0) {
-                for (const QCommandLineOption *o : {&pdf, &dump, &png, &csv})
-                    if (p.isSet(*o))
-                        out << p.value(*o) << '\n';
-                const QStringList counts = text.split(QLatin1Char('\n'));
-                if (p.isSet(pdf) || p.isSet(dump) || p.isSet(png))
-                    out << "pages: " << counts.value(0) << '\n';
-                if (p.isSet(csv))
-                    out << "rows: " << counts.value(1) << '\n';
-            } else if (rc == 3) {
-                out << text << '\n';
-            } else {
-                err << "r10host: " << text << '\n';
-            }
-        } catch (const std::exception &e) {
-            err << "r10host: " << QString::fromUtf8(e.what()) << '\n';
-            rc = 1;
+    HostApplication host(HostApplication::Headless);
+    return runWithPlugin(session.pluginPath(p), err, [&](PluginLibrary &library) {
+        library.DBSyncXE(session.connectionText(p, companyCode));
+        if (p.isSet(session.company))
+            library.SetEmpresa(companyCode);
+        char message[4096] = {};
+        const int rc = library.extraExport<GeraFn>("Ex_Gera_RMapaRegistroPHV6", "headless")(
+            request.join(QStringLiteral("\r\n")).toUtf8().constData(), message, sizeof message);
+        const QString text = QString::fromUtf8(message);
+        if (rc == 0) {
+            for (const QCommandLineOption *o : {&pdf, &dump, &png, &csv})
+                if (p.isSet(*o))
+                    out << p.value(*o) << '\n';
+            const QStringList counts = text.split(QLatin1Char('\n'));
+            if (p.isSet(pdf) || p.isSet(dump) || p.isSet(png))
+                out << "pages: " << counts.value(0) << '\n';
+            if (p.isSet(csv))
+                out << "rows: " << counts.value(1) << '\n';
+        } else if (rc == 3) {
+            out << text << '\n';
+        } else {
+            err << "r10host: " << text << '\n';
         }
-    } catch (const std::exception &e) {
-        err << "r10host: " << QString::fromUtf8(e.what()) << '\n';
-        rc = 1;
-    }
-    return rc;
+        return rc;
+    });
 }
 
 const CommandRegistration registration{
