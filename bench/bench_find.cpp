@@ -1,12 +1,11 @@
 // Find in the preview and the spreadsheet file on the 1,200-head demo day (about 60 pages):
 // the first search folds every page's texts, later ones only scan; then the CSV of the day.
 // Prints figures; not a pass/fail check. Target: a search of the whole report well under 100 ms.
-#include "gen/DemoGenerator.h"
+#include "BenchDemo.h"
 #include "reportkit/TextSearch.h"
 #include "reports/R10Controls.h"
 #include "reports/R10Planilha.h"
 #include "reports/RMapaRegistroPHV6.h"
-#include "session/GlobalLibrary.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -15,12 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-const QDate kDay(2026, 12, 15);
-// Throwaway credentials for files deleted at exit.
-const QString kUser = QStringLiteral("BENCH");
-const QString kPassword = QStringLiteral("bench_only");
-const QString kRole = QStringLiteral("bench_role");
 
 double msSince(const QElapsedTimer &t)
 {
@@ -41,33 +34,18 @@ QString lastSisbov(const r10::reportkit::Document &doc)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchdemo::preferOffscreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "bench_find: no temporary folder\n");
+    if (!benchdemo::useFolder(dir, "bench_find"))
         return 1;
-    }
-    qputenv("R10_SETTINGS", dir.filePath(QStringLiteral("absent.ini")).toUtf8());
-    qputenv("R10_ROLE_PASSWORD", kRole.toUtf8());
-    r10::hostdb::DemoOptions options;
-    options.headPerDay = 1200;
-    options.lastDate = kDay;
-    options.credentials = {kUser, kPassword, kRole};
     const QString path = dir.filePath(QStringLiteral("demo.db"));
-    r10::hostdb::generateDemoDatabase(path, options);
-    r10::session::TGlobal_Library session(nullptr);
-    auto &p = session.DBXConnection->Params();
-    p.SetValue(QStringLiteral("Database"), QStringLiteral("sqlite:") + path);
-    p.SetValue(QStringLiteral("User_Name"), kUser);
-    p.SetValue(QStringLiteral("Password"), kPassword);
-    p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    session.DBXConnection->Open();
+    benchdemo::makeDemoDay(path, 1200);
+    const auto session = benchdemo::openSession(path);
 
-    r10::reports::TF_RMapaRegistroPHV6 window(nullptr, session.DBXConnection);
+    r10::reports::TF_RMapaRegistroPHV6 window(nullptr, session->DBXConnection);
     window.FormShow(&window);
-    window.cxDateEditDataAbate->setDate(kDay);
+    window.cxDateEditDataAbate->setDate(benchdemo::kDay);
     window.PreparaRelatorio();
     const r10::reportkit::Document &doc = window.ppRelatorio()->Generate();
     std::size_t texts = 0;

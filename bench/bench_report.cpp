@@ -1,15 +1,14 @@
 // The pH report on a demo day at 5,000 and 10,000 head: the report's statements run alone with
 // the run's parameters (the floor), the full generation with every band event, and the PDF.
 // Prints figures side by side; not a pass/fail check.
+#include "BenchDemo.h"
 #include "data/ClientDataSet.h"
 #include "data/Query.h"
-#include "gen/DemoGenerator.h"
 #include "reports/R10Controls.h"
 #include "reports/R10Estatisticas.h"
 #include "reports/R10Statements.h"
 #include "reports/RMapaRegistroPHV6.h"
 #include "session/DatabaseRoutines.h"
-#include "session/GlobalLibrary.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -23,32 +22,14 @@
 namespace {
 
 namespace sql = r10::reports::sql;
+using benchdemo::kDay;
 using r10::data::Query;
-
-const QDate kDay(2026, 12, 15);
-// Throwaway credentials for files deleted at exit.
-const QString kUser = QStringLiteral("BENCH");
-const QString kPassword = QStringLiteral("bench_only");
-const QString kRole = QStringLiteral("bench_role");
 
 double peakMiB()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-std::unique_ptr<r10::session::TGlobal_Library> openSession(const QString &path)
-{
-    qputenv("R10_ROLE_PASSWORD", kRole.toUtf8());
-    auto lib = std::make_unique<r10::session::TGlobal_Library>(nullptr);
-    auto &p = lib->DBXConnection->Params();
-    p.SetValue(QStringLiteral("Database"), QStringLiteral("sqlite:") + path);
-    p.SetValue(QStringLiteral("User_Name"), kUser);
-    p.SetValue(QStringLiteral("Password"), kPassword);
-    p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    lib->DBXConnection->Open();
-    return lib;
 }
 
 void bindFilters(Query &q)
@@ -151,26 +132,17 @@ Floor floorOf(r10::data::Connection &c, double line)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchdemo::preferOffscreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "bench_report: no temporary folder\n");
+    if (!benchdemo::useFolder(dir, "bench_report"))
         return 1;
-    }
-    qputenv("R10_SETTINGS", (dir.filePath(QStringLiteral("absent.ini"))).toUtf8());
     std::printf("%-6s %8s %8s %10s %7s %8s %7s %6s\n", "head", "halves", "floor", "generation", "ratio",
                 "pdf", "pages", "MiB");
     for (const int head : {5000, 10000}) {
-        r10::hostdb::DemoOptions options;
-        options.seed = 1;
-        options.headPerDay = head;
-        options.lastDate = kDay;
-        options.credentials = {kUser, kPassword, kRole};
         const QString path = dir.filePath(QStringLiteral("demo-%1.db").arg(head));
-        r10::hostdb::generateDemoDatabase(path, options);
-        auto session = openSession(path);
+        benchdemo::makeDemoDay(path, head);
+        auto session = benchdemo::openSession(path);
         r10::data::Connection &c = *session->DBXConnection;
 
         r10::reports::TF_RMapaRegistroPHV6 window(nullptr, &c);
