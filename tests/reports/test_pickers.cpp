@@ -1,5 +1,6 @@
 #include "CorpusFixture.h"
 #include "CorpusSupport.h"
+#include "PlantSession.h"
 #include "data/ClientDataSet.h"
 #include "data/Query.h"
 #include "framework/testing/ModalDialogAnswerer.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,24 +76,9 @@ protected:
         s_plant = std::make_unique<DemoPlant>();
         ASSERT_TRUE(s_plant->dir.isValid());
         s_plant->path = s_plant->dir.filePath(QStringLiteral("demo.db"));
-        r10::hostdb::DemoOptions options;
-        options.seed = 11;
-        options.headPerDay = 40;
-        options.lastDate = corpus::kDia;
-        options.credentials = {corpus::kUser, corpus::kPassword, corpus::kRolePassword};
-        r10::hostdb::generateDemoDatabase(s_plant->path, options);
+        corpus::writeDemoPlant(s_plant->path, 11, 40, corpus::kDia);
         s_plant->raw = std::make_unique<corpus::RawDb>(s_plant->path);
-        qputenv("R10_SETTINGS", QFile::encodeName(s_plant->dir.filePath(QStringLiteral("absent.ini"))));
-        qputenv("R10_ROLE_PASSWORD", corpus::kRolePassword.toUtf8());
-        s_plant->session = std::make_unique<r10::session::TGlobal_Library>(nullptr);
-        auto &p = s_plant->session->DBXConnection->Params();
-        p.SetValue(QStringLiteral("Database"), corpus::serverPrefix() + s_plant->path);
-        p.SetValue(QStringLiteral("User_Name"), corpus::kUser);
-        p.SetValue(QStringLiteral("Password"), corpus::kPassword);
-        p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-        s_plant->session->DBXConnection->Open();
-        qunsetenv("R10_ROLE_PASSWORD");
-        qunsetenv("R10_SETTINGS");
+        s_plant->session = corpus::openPlantSession(s_plant->dir, corpus::serverPrefix() + s_plant->path);
     }
     static void TearDownTestSuite() { s_plant.reset(); }
 

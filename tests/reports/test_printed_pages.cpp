@@ -3,6 +3,7 @@
 // their page.
 #include "CorpusFixture.h"
 #include "CorpusSupport.h"
+#include "PlantSession.h"
 #include "gen/DemoGenerator.h"
 #include "reportkit/JsonDump.h"
 #include "reports/R10Controls.h"
@@ -10,7 +11,6 @@
 #include "session/GlobalLibrary.h"
 
 #include <QDateEdit>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -178,24 +178,9 @@ protected:
         s_plant = std::make_unique<Plant>();
         ASSERT_TRUE(s_plant->dir.isValid());
         s_plant->path = s_plant->dir.filePath(QStringLiteral("demo.db"));
-        r10::hostdb::DemoOptions options;
-        options.seed = 1;
-        options.headPerDay = 1200;
-        options.lastDate = kDay;
-        options.credentials = {corpus::kUser, corpus::kPassword, corpus::kRolePassword};
-        r10::hostdb::generateDemoDatabase(s_plant->path, options);
+        corpus::writeDemoPlant(s_plant->path, 1, 1200, kDay);
         edit();
-        qputenv("R10_SETTINGS", QFile::encodeName(s_plant->dir.filePath(QStringLiteral("absent.ini"))));
-        qputenv("R10_ROLE_PASSWORD", corpus::kRolePassword.toUtf8());
-        s_plant->session = std::make_unique<r10::session::TGlobal_Library>(nullptr);
-        auto &p = s_plant->session->DBXConnection->Params();
-        p.SetValue(QStringLiteral("Database"), QStringLiteral("sqlite:") + s_plant->path);
-        p.SetValue(QStringLiteral("User_Name"), corpus::kUser);
-        p.SetValue(QStringLiteral("Password"), corpus::kPassword);
-        p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-        s_plant->session->DBXConnection->Open();
-        qunsetenv("R10_ROLE_PASSWORD");
-        qunsetenv("R10_SETTINGS");
+        s_plant->session = corpus::openPlantSession(s_plant->dir, QStringLiteral("sqlite:") + s_plant->path);
     }
     static void TearDownTestSuite() { s_plant.reset(); }
 
