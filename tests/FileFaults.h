@@ -15,6 +15,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace filefaults {
@@ -122,6 +123,28 @@ inline void write(const QString &path, const QByteArray &bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+}
+
+// The temporary files that writers of fileName name fileName.partial-PID: dead, of a process
+// that has ended (its id just freed, so a sweep may take it), and live, of this process.
+struct PartialFiles
+{
+    pid_t deadPid = -1; // -1 when no process could be started
+    QString dead;
+    QString live;
+};
+
+inline PartialFiles partialFilesOf(const QString &fileName)
+{
+    PartialFiles files;
+    files.deadPid = fork();
+    if (files.deadPid == 0)
+        _exit(0);
+    if (files.deadPid > 0)
+        waitpid(files.deadPid, nullptr, 0);
+    files.dead = fileName + QStringLiteral(".partial-%1").arg(files.deadPid);
+    files.live = fileName + QStringLiteral(".partial-%1").arg(getpid());
+    return files;
 }
 
 // Every name in the folder, hidden ones too: a temporary file left behind shows here.

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 using namespace r10::data;
 using namespace filefaults;
@@ -203,24 +202,18 @@ TEST(StaleTemporaries, OnlyThoseOfProcessesThatAreGoneAreSwept)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("demo.db"));
-    // A process id that has just been freed.
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    ASSERT_GT(child, 0);
-    waitpid(child, nullptr, 0);
-    const QString dead = QStringLiteral("demo.db.partial-%1").arg(child);
-    const QString live = QStringLiteral("demo.db.partial-%1").arg(getpid());
-    const QStringList kept = {QStringLiteral("demo.db"), QStringLiteral("demo.db.partial-x"), live,
-                              QStringLiteral("other.db.partial-%1").arg(child)};
-    for (const QString &name : kept + QStringList{dead})
+    const PartialFiles partial = partialFilesOf(QStringLiteral("demo.db"));
+    ASSERT_GT(partial.deadPid, 0);
+    const QStringList kept = {QStringLiteral("demo.db"), QStringLiteral("demo.db.partial-x"), partial.live,
+                              QStringLiteral("other.db.partial-%1").arg(partial.deadPid)};
+    for (const QString &name : kept + QStringList{partial.dead})
         write(dir.filePath(name), kOld);
 
     EXPECT_EQ(sweepStaleTemporaries(target), 1);
     QStringList expected = kept;
     expected.sort();
     EXPECT_EQ(entriesOf(dir.path()), expected);
-    EXPECT_EQ(pidTaggedTemporary(target), dir.filePath(live));
+    EXPECT_EQ(pidTaggedTemporary(target), dir.filePath(partial.live));
 }
 
 } // namespace

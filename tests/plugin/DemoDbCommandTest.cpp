@@ -11,7 +11,6 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace filefaults;
@@ -176,18 +175,13 @@ TEST(DemoDbCommand, TemporaryFilesOfRunsThatDiedAreSwept)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("demo.db"));
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    ASSERT_GT(child, 0);
-    waitpid(child, nullptr, 0);
-    const QString dead = QStringLiteral("demo.db.partial-%1").arg(child);
-    const QString live = QStringLiteral("demo.db.partial-%1").arg(getpid());
-    write(dir.filePath(dead), "left by a run that died");
-    write(dir.filePath(live), "a run still going");
+    const PartialFiles partial = partialFilesOf(QStringLiteral("demo.db"));
+    ASSERT_GT(partial.deadPid, 0);
+    write(dir.filePath(partial.dead), "left by a run that died");
+    write(dir.filePath(partial.live), "a run still going");
     const HostRun r = run(demoDb(path));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(entriesOf(dir.path()), (QStringList{QStringLiteral("demo.db"), live}));
+    EXPECT_EQ(entriesOf(dir.path()), (QStringList{QStringLiteral("demo.db"), partial.live}));
 }
 
 } // namespace
