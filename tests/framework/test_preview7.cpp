@@ -1,10 +1,10 @@
+#include "PreviewFixture.h"
 #include "data/Errors.h"
 #include "framework/NumEdit.h"
 #include "framework/OwnerDrawnList.h"
 #include "framework/Preview7.h"
 #include "framework/testing/RecordingMessageService.h"
 #include "framework/testing/ReviewPicture.h"
-#include "reportkit/MemoryPipeline.h"
 #include "reportkit/Report.h"
 #include "reportkit/viewer/Viewer.h"
 
@@ -39,10 +39,7 @@ struct FivePages
 
     FivePages()
     {
-        auto rows = std::make_shared<MemoryPipeline>(QStringList{QStringLiteral("N")});
-        for (int i = 1; i <= 150; ++i)
-            rows->AddRow(QVariantList{QStringLiteral("Linha %1").arg(i)});
-        report.DataPipeline = rows;
+        previewfixture::numberedRows(report);
         report.BeforePrint = [this] {
             loopLevelAtGeneration = QThread::currentThread()->loopLevel();
             if (abortNext) {
@@ -55,11 +52,6 @@ struct FivePages
             }
             ++generations;
         };
-        report.DetailBand().Height = mm(6);
-        auto &text = report.DetailBand().Add<TppDBText>();
-        text.DataField = QStringLiteral("N");
-        text.Width = mm(60);
-        text.Height = mm(5);
     }
 };
 
@@ -70,17 +62,8 @@ void whileShown(TCF_Preview7 &window, TppReport &report, const std::function<voi
 {
     if (!ready)
         ready = [&] { return window.IsExecuted(); };
-    bool ran = false;
-    QTimer::singleShot(0, &window, [&] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.NumEdit1->hasFocus() && ready(); }, 5000))
-            << "page box never got the focus, or the report was never generated";
-        body();
-        ran = true;
-        if (window.isVisible())
-            window.close();
-    });
-    window.Execute(&report);
-    EXPECT_TRUE(ran);
+    previewfixture::whileShown(window, report, ready,
+                               "page box never got the focus, or the report was never generated", body);
 }
 
 // Chooses a zoom item as the user does: opens the list and takes the item with Enter.

@@ -1,12 +1,12 @@
 // Find in the preview: the row, its keys, the highlights, and the designed window around it.
 
+#include "PreviewFixture.h"
 #include "framework/NumEdit.h"
 #include "framework/OwnerDrawnList.h"
 #include "framework/Preview7.h"
 #include "framework/PreviewFindRow.h"
 #include "framework/testing/RecordingMessageService.h"
 #include "framework/testing/ReviewPicture.h"
-#include "reportkit/MemoryPipeline.h"
 #include "reportkit/Report.h"
 #include "reportkit/TextMeasure.h"
 #include "reportkit/viewer/Viewer.h"
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -34,26 +33,11 @@ struct ChamberRows
 
     ChamberRows()
     {
-        auto rows = std::make_shared<MemoryPipeline>(QStringList{QStringLiteral("N")});
-        for (int i = 1; i <= 150; ++i) {
-            QString t = QStringLiteral("Linha %1").arg(i);
-            if (i == 2)
-                t = QStringLiteral("Câmara Fria");
-            else if (i == 3)
-                t = QStringLiteral("CAMARA FRIA");
-            else if (i == 100)
-                t = QStringLiteral("camara fria");
-            else if (i == 149)
-                t = QStringLiteral("Sala: CÂMARA 9");
-            rows->AddRow(QVariantList{t});
-        }
-        report.DataPipeline = rows;
+        previewfixture::numberedRows(report, {{2, QStringLiteral("Câmara Fria")},
+                                              {3, QStringLiteral("CAMARA FRIA")},
+                                              {100, QStringLiteral("camara fria")},
+                                              {149, QStringLiteral("Sala: CÂMARA 9")}});
         report.BeforePrint = [this] { ++generations; };
-        report.DetailBand().Height = mm(6);
-        auto &text = report.DetailBand().Add<TppDBText>();
-        text.DataField = QStringLiteral("N");
-        text.Width = mm(60);
-        text.Height = mm(5);
     }
 
     // The page that prints a text, read straight from the pages.
@@ -71,22 +55,9 @@ struct ChamberRows
 // Runs body inside the modal showing once the report is in the viewer, then closes the window.
 void whileShown(TCF_Preview7 &window, TppReport &report, const std::function<void()> &body)
 {
-    bool ran = false;
-    QTimer::singleShot(0, &window, [&] {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return window.IsExecuted() && window.ppViewer1->PageCount() > 0 &&
-                       window.NumEdit1->hasFocus();
-            },
-            5000))
-            << "the report never reached the viewer";
-        body();
-        ran = true;
-        if (window.isVisible())
-            window.close();
-    });
-    window.Execute(&report);
-    EXPECT_TRUE(ran);
+    previewfixture::whileShown(
+        window, report, [&] { return window.IsExecuted() && window.ppViewer1->PageCount() > 0; },
+        "the report never reached the viewer", body);
 }
 
 // Geometry of every designed control, in the window's coordinates.
