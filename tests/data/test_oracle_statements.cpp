@@ -293,6 +293,45 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedStatement{"SELECT :SYS$SYSDATE FROM DUAL", "clock parameter"},
                       RefusedStatement{"SELECT 1 FROM DUAL FOR UPDATE", "FOR UPDATE"}));
 
+// Each shape nests `levels` deep: "(((1)))", "- - 1", "NOT NOT 1 = 1", "1 + 1 + 1", nested
+// subqueries in FROM, nested function calls.
+QString nested(int shape, int levels)
+{
+    switch (shape) {
+    case 0:
+        return QStringLiteral("SELECT %1 1 %2 FROM DUAL").arg(QString(levels, u'('), QString(levels, u')'));
+    case 1:
+        return QStringLiteral("SELECT %1 1 FROM DUAL").arg(QStringLiteral("- ").repeated(levels));
+    case 2:
+        return QStringLiteral("SELECT 1 FROM DUAL WHERE %1 1 = 1")
+            .arg(QStringLiteral("NOT ").repeated(levels));
+    case 3:
+        return QStringLiteral("SELECT 1%1 FROM DUAL").arg(QStringLiteral(" + 1").repeated(levels));
+    case 4:
+        return QStringLiteral("SELECT * FROM (").repeated(levels) + QStringLiteral("SELECT 1 FROM DUAL") +
+               QString(levels, u')');
+    default:
+        return QStringLiteral("SELECT %1 1 %2 FROM DUAL")
+            .arg(QStringLiteral("NVL(").repeated(levels), QStringLiteral(", 0)").repeated(levels));
+    }
+}
+
+TEST(DeepStatements, AreRefusedBeforeTheStackRunsOut)
+{
+    for (int shape = 0; shape <= 5; ++shape) {
+        EXPECT_NO_THROW(translateUncached(nested(shape, 40))) << shape;
+        for (int levels : {201, 20000}) {
+            try {
+                translateUncached(nested(shape, levels));
+                ADD_FAILURE() << "shape " << shape << " translated at " << levels << " levels";
+            } catch (const UnsupportedStatement &e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("nesting deeper than 200 levels")))
+                    << e.message().left(200).toStdString();
+            }
+        }
+    }
+}
+
 TEST(TranslationSecrets, SetRoleRefusalDoesNotEchoThePassword)
 {
     try {

@@ -46,6 +46,10 @@ bool isReserved(const Token &t)
     return t.kind == TokenKind::Word && words.contains(t.upper);
 }
 
+// Deeper than this, a statement is refused: Oracle itself stops well before (255 nested
+// subqueries), and the parser and every pass over its tree recurse once a level.
+constexpr int kMaxDepth = 200;
+
 class Parser
 {
 public:
@@ -78,6 +82,37 @@ public:
     }
 
 private:
+    // One level more while a construct is being read.
+    struct Deeper
+    {
+        explicit Deeper(Parser &parser) : p(parser) { p.descend(p.peek().offset); }
+        ~Deeper() { --p.depth; }
+        Deeper(const Deeper &) = delete;
+        Deeper &operator=(const Deeper &) = delete;
+        Parser &p;
+    };
+    // A run of one operator builds its tree one level deeper per operator, without the parser
+    // recursing: each counts as a level until the run ends.
+    struct Chain
+    {
+        explicit Chain(Parser &parser) : p(parser) {}
+        ~Chain() { p.depth -= links; }
+        void link(int offset) const
+        {
+            p.descend(offset);
+            ++links;
+        }
+        Chain(const Chain &) = delete;
+        Chain &operator=(const Chain &) = delete;
+        Parser &p;
+        mutable int links = 0;
+    };
+    void descend(int offset)
+    {
+        if (++depth > kMaxDepth)
+            refuse(QStringLiteral("nesting deeper than %1 levels").arg(kMaxDepth), offset);
+    }
+
     const Token &peek(int ahead = 0) const
     {
         const size_t k = std::min(pos + size_t(ahead), toks.size() - 1);
@@ -158,6 +193,7 @@ private:
 
     QueryPtr query()
     {
+        const Deeper level(*this);
         auto q = std::make_unique<Query>();
         q->branches.push_back(selectBlock());
         while (true) {
@@ -354,8 +390,10 @@ private:
     ExprPtr orExpr()
     {
         ExprPtr l = andExpr();
+        const Chain chain(*this);
         while (peek().isWord("OR")) {
             const int off = next().offset;
+            chain.link(off);
             l = binary(QStringLiteral("OR"), std::move(l), andExpr(), off);
         }
         return l;
@@ -364,8 +402,10 @@ private:
     ExprPtr andExpr()
     {
         ExprPtr l = notExpr();
+        const Chain chain(*this);
         while (peek().isWord("AND")) {
             const int off = next().offset;
+            chain.link(off);
             l = binary(QStringLiteral("AND"), std::move(l), notExpr(), off);
         }
         return l;
@@ -373,6 +413,7 @@ private:
 
     ExprPtr notExpr()
     {
+        const Deeper level(*this);
         if (peek().isWord("NOT")) {
             auto e = std::make_unique<Expr>(ExprKind::Not, next().offset);
             e->args.push_back(notExpr());
@@ -457,8 +498,10 @@ private:
     ExprPtr additive()
     {
         ExprPtr l = multiplicative();
+        const Chain chain(*this);
         while (peek().isOp("+") || peek().isOp("-") || peek().isOp("||")) {
             const Token &t = next();
+            chain.link(t.offset);
             l = binary(t.text, std::move(l), multiplicative(), t.offset);
         }
         return l;
@@ -467,8 +510,10 @@ private:
     ExprPtr multiplicative()
     {
         ExprPtr l = unary();
+        const Chain chain(*this);
         while (peek().isOp("*") || peek().isOp("/")) {
             const Token &t = next();
+            chain.link(t.offset);
             l = binary(t.text, std::move(l), unary(), t.offset);
         }
         return l;
@@ -476,6 +521,7 @@ private:
 
     ExprPtr unary()
     {
+        const Deeper level(*this);
         if (peek().isOp("-") || peek().isOp("+")) {
             const Token &t = next();
             auto e = std::make_unique<Expr>(ExprKind::Negate, t.offset);
@@ -767,6 +813,7 @@ private:
     const QString &src;
     std::vector<Token> toks;
     size_t pos = 0;
+    int depth = 0;
 };
 
 } // namespace
