@@ -65,6 +65,17 @@ inline std::shared_ptr<MemoryPipeline> numberedRows(int n, const QString &prefix
 }
 
 // Page numbers (1-based) on which each text appears.
+// Rows a1, a2 (group A), b1 (B) and c1 (C) in fields GRP and NAME.
+inline std::shared_ptr<MemoryPipeline> groupedRows()
+{
+    return std::make_shared<MemoryPipeline>(
+        QStringList{QStringLiteral("GRP"), QStringLiteral("NAME")},
+        std::vector<QVariantList>{{QStringLiteral("A"), QStringLiteral("a1")},
+                                  {QStringLiteral("A"), QStringLiteral("a2")},
+                                  {QStringLiteral("B"), QStringLiteral("b1")},
+                                  {QStringLiteral("C"), QStringLiteral("c1")}});
+}
+
 inline std::map<QString, std::vector<int>> pagesOfTexts(const Document &doc)
 {
     std::map<QString, std::vector<int>> where;

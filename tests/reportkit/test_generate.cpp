@@ -45,12 +45,7 @@ void twoColumnChild(Built &b)
 void groupsOnNewPages(Built &b)
 {
     smallPage(b.report);
-    auto rows = std::make_shared<MemoryPipeline>(
-        QStringList{QStringLiteral("GRP"), QStringLiteral("NAME")},
-        std::vector<QVariantList>{{QStringLiteral("A"), QStringLiteral("a1")},
-                                  {QStringLiteral("A"), QStringLiteral("a2")},
-                                  {QStringLiteral("B"), QStringLiteral("b1")},
-                                  {QStringLiteral("C"), QStringLiteral("c1")}});
+    auto rows = groupedRows();
     b.report.DataPipeline = rows;
     TppGroup &group = b.report.AddGroup(QStringLiteral("GRP"));
     group.NewPage = true;

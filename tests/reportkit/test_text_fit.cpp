@@ -439,12 +439,7 @@ TEST(PageFooter, ShowsTheRowThePagePrintedNotTheNextOne)
 {
     TppReport report;
     smallPage(report);
-    auto rows = std::make_shared<MemoryPipeline>(
-        QStringList{QStringLiteral("GRP"), QStringLiteral("NAME")},
-        std::vector<QVariantList>{{QStringLiteral("A"), QStringLiteral("a1")},
-                                  {QStringLiteral("A"), QStringLiteral("a2")},
-                                  {QStringLiteral("B"), QStringLiteral("b1")},
-                                  {QStringLiteral("C"), QStringLiteral("c1")}});
+    auto rows = groupedRows();
     report.DataPipeline = rows;
     TppGroup &group = report.AddGroup(QStringLiteral("GRP"));
     group.NewPage = true;

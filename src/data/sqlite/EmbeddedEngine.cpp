@@ -6,6 +6,7 @@
 #include "../oracle/SqliteCatalog.h"
 #include "ColumnTypes.h"
 #include "HostSession.h"
+#include "StatementPtr.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -15,12 +16,6 @@ namespace r10::data::embedded {
 namespace {
 
 constexpr int kStatementCacheLimit = 256;
-
-struct StatementDeleter
-{
-    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 // Leaves a cached statement ready for its next execution whatever happened in this one.
 class ResetOnExit

@@ -4,6 +4,7 @@
 #include "../Errors.h"
 #include "../oracle/OracleFunctions.h"
 #include "ColumnTypes.h"
+#include "StatementPtr.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,12 +17,6 @@ namespace r10::data::embedded {
 namespace {
 
 constexpr int kDefaultBusyTimeoutMs = 5000;
-
-struct StatementDeleter
-{
-    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 QString utf8(const char *text)
 {
