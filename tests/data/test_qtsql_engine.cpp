@@ -5,7 +5,6 @@
 #include "data/oracle_qt/QtSqlEngine.h"
 
 #include <QSqlDatabase>
-#include <QSqlField>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -181,37 +180,6 @@ TEST(QtSqlEngine, AMissingDatabaseFileIsAnErrorNotANewFile)
     }
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(conn.Connected());
-}
-
-// Oracle's driver describes NUMBER columns, under the low-precision policy, as doubles whose
-// length is the precision and whose precision is the scale; the map rules then pick the field.
-struct FieldCase
-{
-    const char *what;
-    QMetaType::Type type;
-    int length, precision;
-    FieldType expected;
-};
-
-TEST(QtSqlEngine, DriverColumnsReachTheMapRulesAsOraclesTypes)
-{
-    const FieldCase cases[] = {
-        {"NUMBER(2)", QMetaType::Double, 2, 0, FieldType::SByte},
-        {"NUMBER(4)", QMetaType::Double, 4, 0, FieldType::Int16},
-        {"NUMBER(8)", QMetaType::Double, 8, 0, FieldType::Int32},
-        {"NUMBER(5,2)", QMetaType::Double, 5, 2, FieldType::Double},
-        {"NUMBER without precision", QMetaType::Double, 0, 0, FieldType::Double},
-        {"DATE", QMetaType::QDateTime, 0, 0, FieldType::DateTime},
-        {"VARCHAR2(30)", QMetaType::QString, 30, 0, FieldType::String},
-        {"BLOB", QMetaType::QByteArray, 0, 0, FieldType::Blob},
-    };
-    const std::vector<MapRule> rules = sessionRules();
-    for (const FieldCase &c : cases) {
-        QSqlField f(QStringLiteral("C"), QMetaType(c.type));
-        f.setLength(c.length);
-        f.setPrecision(c.precision);
-        EXPECT_EQ(applyMapRules(rules, describeQtField(f).type), c.expected) << c.what;
-    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <dlfcn.h>
 
 namespace r10::data {
@@ -63,27 +64,71 @@ QVariant QtSqlDialect::bound(const Param &p) const
     return p.IsNull() ? QVariant(QMetaType::fromType<QString>()) : p.Value();
 }
 
-ResultColumn describeQtField(const QSqlField &f)
+namespace {
+
+// Oracle's describe gives every NUMBER without a declared precision (the bare type, FLOAT(b),
+// and every computed number: COUNT(*), ROUND, NVL, CASE, arithmetic) the scale -127; Qt's
+// driver passes that on as the field's precision and reports such a column's length as 38.
+constexpr int kOracleFloatingScale = -127;
+
+// ODBC's approximate types (SQL_FLOAT, SQL_REAL, SQL_DOUBLE), which QODBC keeps as the
+// field's SQL type: several Oracle ODBC drivers describe an unconstrained NUMBER so.
+bool isOdbcApproximate(int sqlType)
+{
+    return sqlType == 6 || sqlType == 7 || sqlType == 8;
+}
+
+// A number that may hold a fraction: the map rules' floating-point rule takes it, as the
+// embedded engine takes an unconstrained NUMBER.
+constexpr SourceColumnType kFloatingNumber{SourceType::FmtBCD, 38, 38};
+
+SourceColumnType numberType(const QSqlField &f, bool odbc)
+{
+    const int length = f.length();
+    const int scale = f.precision();
+    if (odbc) {
+        // QODBC reports a scale of 0 as -1. DECIMAL(38,0), or no size at all, is how the
+        // other drivers describe an unconstrained NUMBER, indistinguishable from NUMBER(38).
+        if (isOdbcApproximate(f.typeID()))
+            return kFloatingNumber;
+        if (scale > 0)
+            return {SourceType::FmtBCD, length > 0 ? std::min(length, 38) : 38, scale};
+        if (length > 0 && length < 38)
+            return {SourceType::BCD, length, 0};
+        return kFloatingNumber;
+    }
+    if (scale == kOracleFloatingScale)
+        return kFloatingNumber;
+    if (scale > 0)
+        return {SourceType::FmtBCD, length, scale};
+    // NUMBER(p), NUMBER(p,-s), INTEGER: whole numbers by declaration.
+    if (length > 0 && length <= 38)
+        return {SourceType::BCD, length, 0};
+    return kFloatingNumber;
+}
+
+} // namespace
+
+ResultColumn describeQtField(const QSqlField &f, const QString &driver)
 {
     ResultColumn c;
     c.name = f.name();
-    const int precision = f.length() > 0 ? f.length() : 0;
-    const int scale = f.precision() > 0 ? f.precision() : 0;
+    const bool odbc = driver.compare(QLatin1String("QODBC"), Qt::CaseInsensitive) == 0;
     switch (f.metaType().id()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
     case QMetaType::Int:
-    case QMetaType::LongLong:
     case QMetaType::UInt:
+    case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        c.type = precision > 0 ? SourceColumnType{SourceType::BCD, precision, 0}
-                               : SourceColumnType{SourceType::Integer, 0, 0};
+        c.type = f.length() > 0 ? SourceColumnType{SourceType::BCD, std::min(f.length(), 38), 0}
+                                : SourceColumnType{SourceType::Integer, 0, 0};
+        break;
+    case QMetaType::Float:
+        c.type = kFloatingNumber;
         break;
     case QMetaType::Double:
-        if (scale > 0)
-            c.type = {SourceType::FmtBCD, precision, scale};
-        else if (precision > 0 && precision <= 38)
-            c.type = {SourceType::BCD, precision, 0};
-        else
-            c.type = {SourceType::FmtBCD, 38, 38};
+        c.type = numberType(f, odbc);
         break;
     case QMetaType::QDate:
     case QMetaType::QDateTime:
@@ -95,7 +140,7 @@ ResultColumn describeQtField(const QSqlField &f)
         break;
     default:
         c.type = {SourceType::String, 0, 0};
-        c.size = precision;
+        c.size = f.length() > 0 ? f.length() : 0;
         break;
     }
     return c;
@@ -136,7 +181,7 @@ std::vector<ResultColumn> QtSqlDialect::describe(const QSqlQuery &q) const
     std::vector<ResultColumn> columns;
     const QSqlRecord record = q.record();
     for (int i = 0; i < record.count(); ++i)
-        columns.push_back(describeQtField(record.field(i)));
+        columns.push_back(describeQtField(record.field(i), driverName()));
     return columns;
 }
 

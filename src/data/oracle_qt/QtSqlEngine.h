@@ -67,9 +67,10 @@ private:
     bool m_open = false;
 };
 
-// A column as Qt's driver describes it, read the way the data-type map rules expect: a
-// number's length is its precision and its precision the scale.
-ResultColumn describeQtField(const QSqlField &f);
+// A column as Qt's Oracle driver (QOCI) or ODBC driver (QODBC) describes it, read the way the
+// data-type map rules expect: a number's length is its precision and its precision the scale.
+// A number that may hold a fraction always reaches the floating-point rule.
+ResultColumn describeQtField(const QSqlField &f, const QString &driver);
 
 // Qt SQL stays loaded for the life of the process once this product has used it: it hands
 // the application clean-up routines that run when the application object is destroyed,
