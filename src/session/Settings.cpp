@@ -17,12 +17,31 @@ QString overridden(const char *variable, const QString &fromFile)
 
 QString SettingsFilePath()
 {
-    const QString explicitFile = qEnvironmentVariable("R10_SETTINGS");
+#ifdef Q_OS_WIN
+    const SettingsPlatform platform = SettingsPlatform::Windows;
+#else
+    const SettingsPlatform platform = SettingsPlatform::Posix;
+#endif
+    return SettingsFilePathFor(platform, QProcessEnvironment::systemEnvironment(), QDir::homePath());
+}
+
+QString SettingsFilePathFor(SettingsPlatform platform, const QProcessEnvironment &environment,
+                            const QString &home)
+{
+    const QString explicitFile = environment.value(QStringLiteral("R10_SETTINGS"));
     if (!explicitFile.isEmpty())
         return explicitFile;
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (platform == SettingsPlatform::Windows) {
+        // The roaming profile of the user who runs the host, which only that user can read.
+        QString appData = environment.value(QStringLiteral("APPDATA"));
+        if (appData.isEmpty())
+            appData = home + QStringLiteral("/AppData/Roaming");
+        QString path = appData + QStringLiteral("/r10ph/r10ph.ini");
+        return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    }
+    QString configHome = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
     if (configHome.isEmpty())
-        configHome = QDir::homePath() + QStringLiteral("/.config");
+        configHome = home + QStringLiteral("/.config");
     return configHome + QStringLiteral("/r10ph/r10ph.ini");
 }
 

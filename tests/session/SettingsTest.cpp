@@ -72,4 +72,47 @@ TEST(SessionSettings, FileLocationFollowsTheEnvironment)
     EXPECT_EQ(SettingsFilePath(), QDir::homePath() + QLatin1String("/.config/r10ph/r10ph.ini"));
 }
 
+struct LocationCase
+{
+    const char *what;
+    SettingsPlatform platform;
+    QStringList environment; // NAME=VALUE
+    const char *path;
+};
+
+TEST(SessionSettings, FileLocationOnEachPlatform)
+{
+    const LocationCase cases[] = {
+        {"Windows: the user's roaming profile",
+         SettingsPlatform::Windows,
+         {QStringLiteral("APPDATA=C:\\Users\\ana\\AppData\\Roaming"),
+          QStringLiteral("XDG_CONFIG_HOME=/tmp/cfg")},
+         "C:\\Users\\ana\\AppData\\Roaming\\r10ph\\r10ph.ini"},
+        {"Windows without APPDATA",
+         SettingsPlatform::Windows,
+         {},
+         "C:\\Users\\ana\\AppData\\Roaming\\r10ph\\r10ph.ini"},
+        {"Windows: R10_SETTINGS first",
+         SettingsPlatform::Windows,
+         {QStringLiteral("R10_SETTINGS=D:\\r10\\r10ph.ini"), QStringLiteral("APPDATA=C:\\x")},
+         "D:\\r10\\r10ph.ini"},
+        {"Linux ignores APPDATA",
+         SettingsPlatform::Posix,
+         {QStringLiteral("APPDATA=C:\\x")},
+         "C:/Users/ana/.config/r10ph/r10ph.ini"},
+        {"Linux: XDG_CONFIG_HOME",
+         SettingsPlatform::Posix,
+         {QStringLiteral("XDG_CONFIG_HOME=/tmp/cfg")},
+         "/tmp/cfg/r10ph/r10ph.ini"},
+    };
+    for (const LocationCase &c : cases) {
+        QProcessEnvironment environment;
+        for (const QString &entry : c.environment)
+            environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+        EXPECT_EQ(SettingsFilePathFor(c.platform, environment, QStringLiteral("C:/Users/ana")),
+                  QString::fromLatin1(c.path))
+            << c.what;
+    }
+}
+
 } // namespace
