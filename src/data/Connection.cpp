@@ -59,6 +59,8 @@ ResultSet Connection::Execute(const QString &statement, const std::vector<Param>
 {
     if (!Connected())
         throw DatabaseError(QStringLiteral("Connection '%1' is not open").arg(ConnectionName));
+    if (StatementSent)
+        StatementSent(statement);
     ResultSet rs = m_engine->execute(statement, params, wantRows);
     for (ResultColumn &c : rs.columns)
         c.fieldType = MapType(c.type);

@@ -66,6 +66,9 @@ public:
     // AfterConnect closes the session again and leaves Open.
     std::function<void(Connection &)> BeforeConnect;
     std::function<void(Connection &)> AfterConnect;
+    // Sees the text of every statement before it is sent; the installation check names with it
+    // what a failing step sent.
+    std::function<void(const QString &)> StatementSent;
 
     void Open();
     void Close();

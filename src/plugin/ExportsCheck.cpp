@@ -25,17 +25,20 @@ int Ex_Verifica_RMapaRegistroPHV6(R10CheckLine line, void *context)
 {
     try {
         r10::session::TGlobal_Library *library = r10::session::Global_Library;
+        bool allOk = true;
+        const auto report = [&](const r10::plugin::StatementOutcome &o) {
+            allOk = allOk && o.ok;
+            for (const QString &text : r10::plugin::CheckLines(o))
+                send(line, context, text);
+        };
         if (!library || !library->DBXConnection->Connected()) {
             send(line, context, QStringLiteral("FAILED  no session: DBSyncXE has not connected"));
+            // After a DBSyncXE that failed, its parameters are still there: name the step.
+            if (library && !library->DBXConnection->Params().Value(QStringLiteral("Database")).isEmpty())
+                r10::plugin::DiagnoseSessionSetUp(library->DBXConnection->Params(), report);
             return 1;
         }
-        bool allOk = true;
-        r10::plugin::CheckStatements(*library->DBXConnection, [&](const r10::plugin::StatementOutcome &o) {
-            allOk = allOk && o.ok;
-            send(line, context,
-                 QStringLiteral("%1%2: %3")
-                     .arg(o.ok ? QStringLiteral("ok      ") : QStringLiteral("FAILED  "), o.name, o.result));
-        });
+        r10::plugin::CheckStatements(*library->DBXConnection, report);
         return allOk ? 0 : 1;
     } catch (const std::exception &e) {
         send(line, context, QStringLiteral("FAILED  ") + QString::fromUtf8(e.what()));

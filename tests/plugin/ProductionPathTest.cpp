@@ -24,12 +24,12 @@ protected:
         QString err;
     };
 
-    static Run run(const QStringList &args)
+    static Run run(const QStringList &args, const char *rolePassword = kRolePassword)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("R10_ROLE_PASSWORD"), QString::fromLatin1(kRolePassword));
+        env.insert(QStringLiteral("R10_ROLE_PASSWORD"), QString::fromLatin1(rolePassword));
         env.insert(QStringLiteral("R10_PLUGIN"), QStringLiteral(R10PH_PATH));
         env.remove(QStringLiteral("R10_ORACLE_DRIVER"));
         p.setProcessEnvironment(env);
@@ -41,12 +41,23 @@ protected:
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
-    static QStringList server(const QString &name, const char *password = kPassword)
+    static QStringList server(const QString &name, const char *password = kPassword,
+                              const char *company = "1")
     {
         return {QStringLiteral("--server"),   name,
                 QStringLiteral("--user"),     QString::fromLatin1(kUser),
                 QStringLiteral("--password"), QString::fromLatin1(password),
-                QStringLiteral("--company"),  QStringLiteral("1")};
+                QStringLiteral("--company"),  QString::fromLatin1(company)};
+    }
+
+    // A copy of the demo database with one statement of fixture SQL run on it.
+    static QString editedCopy(const QTemporaryDir &dir, const QString &name, const QString &sql)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(QFile::copy(databasePath(), path));
+        r10::hostdb::SqliteDb db = r10::hostdb::openDatabase(path, SQLITE_OPEN_READWRITE);
+        r10::hostdb::exec(db.get(), sql);
+        return path;
     }
 
     // The check's lines, without the line that names the server.
@@ -105,7 +116,7 @@ TEST_F(ProductionPath, CheckListsEveryStatementThroughBothEngines)
         const Run r = run(server(prefix + databasePath()) + QStringList{QStringLiteral("check")});
         EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
         QStringList lines = checkLines(r.out);
-        EXPECT_EQ(lines.size(), 28) << r.out.toStdString();
+        EXPECT_EQ(lines.size(), 29) << r.out.toStdString();
         EXPECT_TRUE(lines.filter(QStringLiteral("FAILED")).isEmpty()) << r.out.toStdString();
         for (const char *name :
              {"SET ROLE VELTO_USER", "VELTO.SET_NLS_PARAMETERS", "GetLogotipo: 1 row", "Q_Relatorio: 0 rows",
@@ -120,6 +131,85 @@ TEST_F(ProductionPath, CheckListsEveryStatementThroughBothEngines)
             first = lines;
         else
             EXPECT_EQ(lines, first) << "the engines disagree";
+    }
+}
+
+struct SetUpStepCase
+{
+    const char *what;
+    QString server;
+    const char *password;
+    const char *rolePassword;
+    const char *company;
+    const char *step;
+    QString message;
+};
+
+// A set-up that fails says which step: the connection, the role, the NLS procedure or the
+// company, which must be one the user may see.
+TEST_F(ProductionPath, CheckNamesTheSetUpStepThatFails)
+{
+    QTemporaryDir dir;
+    const QString qtsql = QStringLiteral("qtsql-sqlite:") + databasePath();
+    const QString hidden =
+        QStringLiteral("qtsql-sqlite:") +
+        editedCopy(dir, QStringLiteral("hidden.db"),
+                   QStringLiteral("DELETE FROM \"VELTO.USUARIO_EMPRESA\" WHERE CODIGO_EMPRESA = 1"));
+    const SetUpStepCase cases[] = {
+        {"a missing driver", QStringLiteral("ORCL"), kPassword, kRolePassword, "1", "connect",
+         kNoOracleDriver},
+        {"a wrong password", qtsql, "errada", kRolePassword, "1", "connect",
+         QStringLiteral("ORA-01017: invalid username/password")},
+        {"a wrong role password", qtsql, kPassword, "Errada_1", "1", "role",
+         QStringLiteral("ORA-01979: missing or invalid password for role 'VELTO_USER'")},
+        {"a company that does not exist", qtsql, kPassword, kRolePassword, "99", "company",
+         QStringLiteral("FAILED  company 99 visible to the user: company 99 is not one user ana may see")},
+        {"a company the user may not see", hidden, kPassword, kRolePassword, "1", "company",
+         QStringLiteral("FAILED  company 1 visible to the user: company 1 is not one user ana may see")},
+    };
+    for (const SetUpStepCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run r = run(server(c.server, c.password, c.company) + QStringList{QStringLiteral("check")},
+                          c.rolePassword);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(
+            r.err.contains(QStringLiteral("r10host: check failed: the session set-up failed at the step: ") +
+                           QLatin1String(c.step)))
+            << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(c.message)) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_FALSE(QString(r.out + r.err).contains(QLatin1String("Errada_1")))
+            << "the role password is never shown";
+    }
+}
+
+// A FAILED line is followed by the objects its statement names, and with --verbose by the
+// statement itself.
+TEST_F(ProductionPath, AFailedLineNamesItsObjectsAndWithVerboseItsStatement)
+{
+    QTemporaryDir dir;
+    const QString broken =
+        editedCopy(dir, QStringLiteral("broken.db"), QStringLiteral("DROP TABLE \"VELTO_PEC.PARAMETROS\""));
+    const QStringList args =
+        server(QStringLiteral("qtsql-sqlite:") + broken) + QStringList{QStringLiteral("check")};
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "plain");
+        const Run r = run(verbose ? args + QStringList{QStringLiteral("--verbose")} : args);
+        EXPECT_EQ(r.exitCode, 1);
+        const QStringList lines = r.out.split(QLatin1Char('\n'));
+        const qsizetype failed = lines.indexOf(
+            QStringLiteral("FAILED  DataEmissaoRelatorio: no such table: VELTO_PEC.PARAMETROS"));
+        ASSERT_GE(failed, 0) << r.out.toStdString();
+        EXPECT_EQ(lines.value(failed + 1), QLatin1String("        objects: VELTO_PEC.PARAMETROS"));
+        if (verbose) {
+            EXPECT_EQ(lines.value(failed + 2),
+                      QLatin1String("        statement: select data_emissao_relatorio"));
+            EXPECT_EQ(lines.value(failed + 3),
+                      QLatin1String("                     from velto_pec.parametros"));
+        } else {
+            EXPECT_FALSE(r.out.contains(QLatin1String("statement:"))) << r.out.toStdString();
+        }
+        EXPECT_TRUE(r.err.contains(QLatin1String("r10host: check failed: the server refused a statement")))
+            << r.err.toStdString();
     }
 }
 

@@ -5,10 +5,13 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
-// r10host --server S --user U [--password P] [--company N] check: the installation check. The
-// plug-in opens the session as it always does, then runs every statement of the product once
-// with harmless values and prints one line per statement. Exit 0 when the server took them
-// all, 1 otherwise. Nothing is written: the check rolls its key-table rows back.
+// r10host --server S --user U [--password P] [--company N] check [--verbose]: the installation
+// check. The plug-in opens the session as it always does, then runs every statement of the
+// product once with harmless values and prints one line per statement; after a FAILED line,
+// the objects the statement names (and, with --verbose, the statement). When the session does
+// not open, the plug-in runs its set-up step by step to name the step that fails. Exit 0 when
+// the server took them all, 1 otherwise. Nothing is written: the check rolls its key-table
+// rows back.
 namespace r10::host {
 
 namespace {
@@ -16,11 +19,25 @@ namespace {
 using CheckLineFn = void (*)(const char *, void *);
 using CheckFn = int (*)(CheckLineFn, void *);
 
+struct Printer
+{
+    QTextStream &out;
+    bool verbose;
+    QString failedStep; // the first session set-up step that failed
+};
+
 void printLine(const char *line, void *context)
 {
-    auto *out = static_cast<QTextStream *>(context);
-    *out << QString::fromUtf8(line) << '\n';
-    out->flush();
+    static const QLatin1String statement("        statement: ");
+    static const QLatin1String step("        session set-up failed at the step: ");
+    auto *printer = static_cast<Printer *>(context);
+    const QString text = QString::fromUtf8(line);
+    if (text.startsWith(statement) && !printer->verbose)
+        return;
+    if (text.startsWith(step) && printer->failedStep.isEmpty())
+        printer->failedStep = text.mid(step.size());
+    printer->out << text << '\n';
+    printer->out.flush();
 }
 
 int checkRun(const QStringList &args)
@@ -28,7 +45,9 @@ int checkRun(const QStringList &args)
     QTextStream out(stdout), err(stderr);
     QCommandLineParser p;
     const SessionOptions session(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("the plug-in library"));
-    p.addOptions({session.server, session.user, session.password, session.company, session.plugin});
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                     QStringLiteral("After a FAILED line, print the statement too."));
+    p.addOptions({session.server, session.user, session.password, session.company, session.plugin, verbose});
     p.addPositionalArgument(QStringLiteral("check"), QStringLiteral("the word check"));
     if (!parseArguments(p, args, err))
         return 2;
@@ -42,20 +61,38 @@ int checkRun(const QStringList &args)
 
     HostApplication host(HostApplication::Headless);
     return runWithPlugin(session.pluginPath(p), err, [&](PluginLibrary &library) {
-        library.DBSyncXE(session.connectionText(p, companyCode));
+        const auto check = library.extraExport<CheckFn>("Ex_Verifica_RMapaRegistroPHV6", "check");
+        Printer printer{out, p.isSet(verbose), {}};
+        const auto setUpFailure = [&] {
+            if (!printer.failedStep.isEmpty())
+                err << "r10host: check failed: the session set-up failed at the step: " << printer.failedStep
+                    << '\n';
+        };
+        try {
+            library.DBSyncXE(session.connectionText(p, companyCode));
+        } catch (const std::exception &e) {
+            failed(err, e);
+            err.flush();
+            out << "r10host: the session did not open; its set-up, step by step:\n";
+            out.flush();
+            check(&printLine, &printer);
+            setUpFailure();
+            return 1;
+        }
         out << "r10host: session open on " << p.value(session.server) << '\n';
         out.flush();
-        const int rc =
-            library.extraExport<CheckFn>("Ex_Verifica_RMapaRegistroPHV6", "check")(&printLine, &out);
+        const int rc = check(&printLine, &printer);
         out << (rc == 0 ? "r10host: check passed\n" : "");
-        if (rc != 0)
+        if (rc != 0 && printer.failedStep.isEmpty())
             err << "r10host: check failed: the server refused a statement (lines marked FAILED)\n";
+        setUpFailure();
         return rc;
     });
 }
 
 const CommandRegistration registration{
-    "check", {"--server S --user U [--password P] [--company N] check [--plugin PATH]", checkRun}};
+    "check",
+    {"--server S --user U [--password P] [--company N] check [--verbose] [--plugin PATH]", checkRun}};
 
 } // namespace
 
