@@ -68,8 +68,9 @@ int checkRun(const QStringList &args)
                 err << "r10host: check failed: the session set-up failed at the step: " << printer.failedStep
                     << '\n';
         };
+        const QString connectionText = session.connectionText(p, companyCode);
         try {
-            library.DBSyncXE(session.connectionText(p, companyCode));
+            library.DBSyncXE(connectionText);
         } catch (const std::exception &e) {
             failed(err, e);
             err.flush();
