@@ -601,10 +601,7 @@ void generateDemoDatabase(const QString &path, const DemoOptions &options)
         }
         data::syncFile(partial);
         refuseTarget(path); // it may have changed while the data was written
-        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
-            throw IOError(QStringLiteral("Cannot move the new database to %1: %2")
-                              .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-        data::syncFolder(QFileInfo(path).absolutePath());
+        data::replaceFile(partial, path);
     } catch (...) {
         QFile::remove(partial);
         throw;

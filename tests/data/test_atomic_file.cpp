@@ -198,6 +198,30 @@ TEST(CheckOutputs, RefusesAnOutputThatIsAnotherOutputOrAFileBeingRead)
     EXPECT_EQ(contentOf(db), kOld);
 }
 
+TEST(ReplaceFile, PutsTheNewFileUnderTheNameOrSaysWhyAndLeavesBoth)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("demo.db"));
+    const QString partial = dir.filePath(QStringLiteral("demo.db.partial-1"));
+    write(partial, "new");
+    replaceFile(partial, target);
+    EXPECT_EQ(contentOf(target), "new") << "a new name";
+    write(partial, "newer");
+    replaceFile(partial, target);
+    EXPECT_EQ(contentOf(target), "newer") << "over the old file";
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("demo.db")});
+
+    // Gone before the move, or a folder in the way: the system's reason, nothing changed.
+    QString message = errorOf([&] { replaceFile(partial, target); });
+    EXPECT_TRUE(message.contains(QStringLiteral("No such file"))) << message.toStdString();
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    message = errorOf([&] { replaceFile(target, folder); });
+    EXPECT_TRUE(message.contains(QStringLiteral("Cannot move '%1' to '%2'").arg(target, folder)))
+        << message.toStdString();
+    EXPECT_EQ(contentOf(target), "newer");
+}
+
 TEST(StaleTemporaries, OnlyThoseOfProcessesThatAreGoneAreSwept)
 {
     QTemporaryDir dir;

@@ -29,10 +29,13 @@ bool sameFile(const QString &a, const QString &b);
 // Throws IOError naming both.
 void checkOutputs(const QStringList &outputs, const QStringList &inputs);
 
-// fsync of a file's data, and of a folder's entries after a rename into it. Throw IOError with
-// the system's reason.
+// fsync (on Windows FlushFileBuffers) of a file's data, and of a folder's entries after a rename
+// into it. Throw IOError with the system's reason.
 void syncFile(const QString &path);
 void syncFolder(const QString &folder);
+// Renames from over to (which may exist) and syncs the folder: once it returns, a crash leaves
+// the new file under that name. Throws IOError with the system's reason.
+void replaceFile(const QString &from, const QString &to);
 
 // Writers that cannot hand a device to QSaveFile (a database engine writes its own file) work on
 // "TARGET.partial-PID" beside the target. A run that died leaves one behind: sweepStaleTemporaries
@@ -40,8 +43,9 @@ void syncFolder(const QString &folder);
 QString pidTaggedTemporary(const QString &target);
 int sweepStaleTemporaries(const QString &target); // how many were removed
 
-// While alive, SIGINT and SIGTERM remove the file at path before the process ends as the signal
-// asks. One guard at a time; a signal already ignored stays ignored.
+// While alive, SIGINT and SIGTERM (on Windows a console's Ctrl+C, Ctrl+Break or close) remove the
+// file at path before the process ends as it was asked. One guard at a time; a signal already
+// ignored stays ignored.
 class InterruptCleanup
 {
 public:
