@@ -175,6 +175,8 @@ TEST(CheckOutputs, RefusesAnOutputThatIsAnotherOutputOrAFileBeingRead)
     ASSERT_TRUE(QFile::link(db, dir.filePath(QStringLiteral("db-link"))));
     ASSERT_EQ(
         ::link(QFile::encodeName(db).constData(), QFile::encodeName(dir.filePath("hard.db")).constData()), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("new.csv"), dir.filePath(QStringLiteral("dangling"))));
+    ASSERT_TRUE(QFile::link(db + QStringLiteral("-wal"), dir.filePath(QStringLiteral("to-wal"))));
     const QString dotted = dir.path() + QStringLiteral("/./sub/../b.pdf");
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     const std::vector<OutputsCase> cases = {
@@ -185,6 +187,14 @@ TEST(CheckOutputs, RefusesAnOutputThatIsAnotherOutputOrAFileBeingRead)
         {"one file twice", {a, a}, {db}, "they are the same file"},
         {"one new file spelt two ways", {dir.filePath("b.pdf"), dotted}, {db}, "they are the same file"},
         {"a device twice", {"/dev/null", "/dev/null"}, {db}, nullptr},
+        {"the database's journal", {dir.filePath("host.db-journal")}, {db}, "the journal of the database"},
+        {"the database's WAL", {dir.filePath("host.db-wal")}, {db}, "the WAL of the database"},
+        {"the database's shared memory", {dir.filePath("host.db-shm")}, {db}, "the shared memory of the database"},
+        {"the WAL beside the file the database's link names", {dir.filePath("host.db-wal")},
+         {dir.filePath("db-link")}, "the WAL of the database"},
+        {"a dangling link and the file it would create", {dir.filePath("dangling"), dir.filePath("new.csv")},
+         {db}, "they are the same file"},
+        {"a dangling link to the database's WAL", {dir.filePath("to-wal")}, {db}, "the WAL of the database"},
     };
     for (const OutputsCase &c : cases) {
         SCOPED_TRACE(c.what);

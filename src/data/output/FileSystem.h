@@ -30,10 +30,28 @@ QString moveOver(const QString &from, const QString &to);
 
 bool processExists(qint64 pid);
 
-// While armed, an interruption (SIGINT or SIGTERM; a console's Ctrl+C, Ctrl+Break or close)
-// removes the file at path before the process ends as it was asked. One at a time; an
-// interruption the process ignores stays ignored. Throws IOError.
-void armInterruptCleanup(const QString &path);
-void disarmInterruptCleanup();
+// Gives the file at existing a second name, link (a hard link). Empty when it worked; file systems
+// without hard links (FAT, some shares) say why not.
+QString hardLink(const QString &existing, const QString &link);
+
+// While added, an interruption (SIGINT or SIGTERM; a console's Ctrl+C, Ctrl+Break or close)
+// removes the file at path before the process ends as it was asked; several at once (the outputs
+// of one run). An interruption the process ignores stays ignored. Throws IOError.
+void addInterruptCleanup(const QString &path);
+void dropInterruptCleanup(const QString &path);
+
+// While held, an interruption waits (whichever thread takes it): files being renamed as a set
+// are all replaced or all put back first.
+void holdInterruptions();
+void releaseInterruptions();
+
+class InterruptionsHeld
+{
+public:
+    InterruptionsHeld() { holdInterruptions(); }
+    ~InterruptionsHeld() { releaseInterruptions(); }
+    InterruptionsHeld(const InterruptionsHeld &) = delete;
+    InterruptionsHeld &operator=(const InterruptionsHeld &) = delete;
+};
 
 } // namespace r10::data::filesystem

@@ -69,20 +69,36 @@ bool processExists(qint64 pid)
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
 }
 
+QString hardLink(const QString &existing, const QString &link)
+{
+    if (::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) != 0)
+        return systemReason(errno);
+    return QString();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 namespace {
 
-// What the handler may touch: fixed storage, set before the handler is armed.
-char g_cleanupPath[PATH_MAX];
-volatile std::sig_atomic_t g_armed = 0;
+// What the handler may touch: fixed storage, filled before a slot is marked in use.
+constexpr int kCleanupSlots = 16;
+char g_cleanupPaths[kCleanupSlots][PATH_MAX];
+volatile std::sig_atomic_t g_slotUsed[kCleanupSlots] = {};
+int g_slotsInUse = 0;
+volatile std::sig_atomic_t g_held = 0, g_pending = 0;
 struct sigaction g_previousInt, g_previousTerm;
 bool g_installedInt = false, g_installedTerm = false;
 
 extern "C" void removeThenEndAsAsked(int signal)
 {
-    if (g_armed)
-        ::unlink(g_cleanupPath);
+    // Any thread may take the signal: one that comes while files are being renamed waits.
+    if (g_held) {
+        g_pending = signal;
+        return;
+    }
+    for (int i = 0; i < kCleanupSlots; ++i)
+        if (g_slotUsed[i])
+            ::unlink(g_cleanupPaths[i]);
     // Back to what the process did before, and the same signal again once this handler returns.
     ::sigaction(signal, signal == SIGINT ? &g_previousInt : &g_previousTerm, nullptr);
     ::raise(signal);
@@ -102,28 +118,62 @@ bool install(int signal, struct sigaction &previous)
     return ::sigaction(signal, &handler, &previous) == 0;
 }
 
-} // namespace
-
-void armInterruptCleanup(const QString &path)
+QByteArray cleanupName(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    if (g_armed)
-        throw IOError(QStringLiteral("Another file is already being cleaned up on interruption"));
-    if (name.size() >= static_cast<qsizetype>(sizeof g_cleanupPath))
-        throw IOError(QStringLiteral("The path '%1' is too long").arg(path));
-    std::memcpy(g_cleanupPath, name.constData(), static_cast<size_t>(name.size()) + 1);
-    g_installedInt = install(SIGINT, g_previousInt);
-    g_installedTerm = install(SIGTERM, g_previousTerm);
-    g_armed = 1;
+    return QFile::encodeName(QFileInfo(path).absoluteFilePath());
 }
 
-void disarmInterruptCleanup()
+} // namespace
+
+void addInterruptCleanup(const QString &path)
 {
-    if (g_installedInt)
-        ::sigaction(SIGINT, &g_previousInt, nullptr);
-    if (g_installedTerm)
-        ::sigaction(SIGTERM, &g_previousTerm, nullptr);
-    g_armed = 0;
+    const QByteArray name = cleanupName(path);
+    if (name.size() >= PATH_MAX)
+        throw IOError(QStringLiteral("The path '%1' is too long").arg(path));
+    for (int i = 0; i < kCleanupSlots; ++i) {
+        if (g_slotUsed[i])
+            continue;
+        std::memcpy(g_cleanupPaths[i], name.constData(), static_cast<size_t>(name.size()) + 1);
+        g_slotUsed[i] = 1;
+        if (g_slotsInUse++ == 0) {
+            g_installedInt = install(SIGINT, g_previousInt);
+            g_installedTerm = install(SIGTERM, g_previousTerm);
+        }
+        return;
+    }
+    throw IOError(QStringLiteral("Too many files are being written at once"));
+}
+
+void dropInterruptCleanup(const QString &path)
+{
+    const QByteArray name = cleanupName(path);
+    for (int i = 0; i < kCleanupSlots; ++i) {
+        if (!g_slotUsed[i] || name != g_cleanupPaths[i])
+            continue;
+        g_slotUsed[i] = 0;
+        if (--g_slotsInUse == 0) {
+            if (g_installedInt)
+                ::sigaction(SIGINT, &g_previousInt, nullptr);
+            if (g_installedTerm)
+                ::sigaction(SIGTERM, &g_previousTerm, nullptr);
+            g_installedInt = g_installedTerm = false;
+        }
+        return;
+    }
+}
+
+void holdInterruptions()
+{
+    g_held = 1;
+}
+
+void releaseInterruptions()
+{
+    g_held = 0;
+    if (const int signal = g_pending) {
+        g_pending = 0;
+        removeThenEndAsAsked(signal);
+    }
 }
 
 } // namespace r10::data::filesystem

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <atomic>
 #include <cwchar>
+#include <iterator>
+#include <string>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -118,47 +120,84 @@ bool processExists(qint64 pid)
     return !::GetExitCodeProcess(h.get(), &code) || code == STILL_ACTIVE;
 }
 
+QString hardLink(const QString &existing, const QString &link)
+{
+    if (!::CreateHardLinkW(nativeName(link).c_str(), nativeName(existing).c_str(), nullptr))
+        return systemReason(::GetLastError());
+    return QString();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 namespace {
 
-// The console runs the handler on a thread of its own: fixed storage, set before it is armed.
-wchar_t g_cleanupPath[32768];
-std::atomic<bool> g_armed{false};
+// The console runs the handler on a thread of its own: fixed storage, filled before a slot is
+// marked in use.
+constexpr int kCleanupSlots = 16;
+wchar_t g_cleanupPaths[kCleanupSlots][4096];
+std::atomic<bool> g_slotUsed[kCleanupSlots] = {};
+int g_slotsInUse = 0;
+std::atomic<bool> g_held{false};
 bool g_installed = false;
 
 BOOL WINAPI removeThenEndAsAsked(DWORD event)
 {
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
+        // Files being renamed are replaced or restored whole first.
+        while (g_held)
+            ::Sleep(10);
         // A file still open without delete sharing stays: the next run's sweep removes it, since
         // this process will be gone.
-        if (g_armed.exchange(false))
-            ::DeleteFileW(g_cleanupPath);
+        for (int i = 0; i < kCleanupSlots; ++i)
+            if (g_slotUsed[i].exchange(false))
+                ::DeleteFileW(g_cleanupPaths[i]);
     }
     return FALSE; // the next handler, in the end the system's, ends the process
 }
 
 } // namespace
 
-void armInterruptCleanup(const QString &path)
+void addInterruptCleanup(const QString &path)
 {
     const std::wstring name = nativeName(QFileInfo(path).absoluteFilePath());
-    if (g_armed)
-        throw IOError(QStringLiteral("Another file is already being cleaned up on interruption"));
-    if (name.size() >= std::size(g_cleanupPath))
+    if (name.size() >= std::size(g_cleanupPaths[0]))
         throw IOError(QStringLiteral("The path '%1' is too long").arg(path));
-    std::wmemcpy(g_cleanupPath, name.c_str(), name.size() + 1);
-    // A Ctrl+C the process ignores never reaches a handler, so it stays ignored.
-    g_installed = ::SetConsoleCtrlHandler(removeThenEndAsAsked, TRUE) != 0;
-    g_armed = true;
+    for (int i = 0; i < kCleanupSlots; ++i) {
+        if (g_slotUsed[i])
+            continue;
+        std::wmemcpy(g_cleanupPaths[i], name.c_str(), name.size() + 1);
+        g_slotUsed[i] = true;
+        // A Ctrl+C the process ignores never reaches a handler, so it stays ignored.
+        if (g_slotsInUse++ == 0)
+            g_installed = ::SetConsoleCtrlHandler(removeThenEndAsAsked, TRUE) != 0;
+        return;
+    }
+    throw IOError(QStringLiteral("Too many files are being written at once"));
 }
 
-void disarmInterruptCleanup()
+void dropInterruptCleanup(const QString &path)
 {
-    g_armed = false;
-    if (g_installed)
-        ::SetConsoleCtrlHandler(removeThenEndAsAsked, FALSE);
-    g_installed = false;
+    const std::wstring name = nativeName(QFileInfo(path).absoluteFilePath());
+    for (int i = 0; i < kCleanupSlots; ++i) {
+        if (!g_slotUsed[i] || name != g_cleanupPaths[i])
+            continue;
+        g_slotUsed[i] = false;
+        if (--g_slotsInUse == 0 && g_installed) {
+            ::SetConsoleCtrlHandler(removeThenEndAsAsked, FALSE);
+            g_installed = false;
+        }
+        return;
+    }
+}
+
+void holdInterruptions()
+{
+    g_held = true;
+}
+
+void releaseInterruptions()
+{
+    g_held = false;
 }
 
 } // namespace r10::data::filesystem
