@@ -5,6 +5,8 @@
 #include "plugin/HeadlessRequest.h"
 #include "reports/R10RelatorioArquivo.h"
 
+#include <algorithm>
+
 namespace {
 
 using r10::fuzz::check;
@@ -40,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
           QStringLiteral("a request without an output"));
     for (const QString *file :
          {&pedido.arquivoPdf, &pedido.arquivoDump, &pedido.arquivoPng, &pedido.arquivoCsv})
-        check(file->isEmpty() || trimmedAndSet(*file), QStringLiteral("an output named '%1'").arg(*file));
+        // A name is taken as given, blanks included: only a control character is refused.
+        check(std::none_of(file->begin(), file->end(), [](QChar c) { return c.unicode() < 0x20; }),
+              QStringLiteral("an output named '%1'").arg(*file));
     checkList(pedido.habilitacoes, "HABILITACAO");
     checkList(pedido.lotes, "LOTE");
     checkList(pedido.camaras, "CAMARA");

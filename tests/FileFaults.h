@@ -92,6 +92,15 @@ inline void limitFileSizeInChild(rlim_t limit)
     setrlimit(RLIMIT_FSIZE, &r);
 }
 
+// A child whose address space is too small for what the run allocates (ulimit -v).
+inline void limitAddressSpaceInChild(rlim_t limit)
+{
+    rlimit r = {};
+    getrlimit(RLIMIT_AS, &r);
+    r.rlim_cur = limit;
+    setrlimit(RLIMIT_AS, &r);
+}
+
 // Out of the bounding set, the overrides do not come back when the child executes a program.
 inline void permissionBitsHoldInChild()
 {

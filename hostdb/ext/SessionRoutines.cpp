@@ -23,8 +23,13 @@ enum class Stored
 Stored storedPassword(sqlite3_context *ctx, const char *sql, const QString &name, PasswordRecord &record)
 {
     Statement st(sqlite3_context_db_handle(ctx), sql);
-    if (!st.ok())
-        return Stored::Missing;
+    if (!st.ok()) {
+        // No table to look in: not a host database, which a denied logon would hide.
+        resultError(ctx, QStringLiteral("ORA-00942: the host's user and role tables are missing: '%1' is not a "
+                                        "host database (make one with r10host demo-db)")
+                             .arg(QString::fromUtf8(sqlite3_db_filename(sqlite3_context_db_handle(ctx), "main"))));
+        return Stored::Damaged;
+    }
     st.bind(1, name);
     if (!st.step())
         return Stored::Missing;

@@ -553,6 +553,30 @@ void refuseTarget(const QString &path)
                 .arg(path));
 }
 
+// SQLite finds a database's journal and WAL by name: ones left beside the target by a writer that
+// died would be rolled onto the new file at its first open and corrupt it. The old database is
+// opened first, which settles them into the file being replaced, and whatever is left is removed.
+// A database another process is writing is refused.
+void settleCompanions(const QString &path)
+{
+    if (data::pathKind(path, false) == data::PathKind::Regular && QFileInfo(path).size() > 0) {
+        sqlite3 *raw = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        const SqliteDb old(raw);
+        const int rc = raw ? sqlite3_exec(raw, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr) : SQLITE_OK;
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            throw IOError(
+                QStringLiteral("Will not replace '%1': another process is writing to it").arg(path));
+        // Any other failure (a damaged old file) leaves the companions to the removal below.
+    }
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        QFile companion(path + QLatin1String(suffix));
+        if (companion.exists() && !companion.remove())
+            throw IOError(QStringLiteral("Cannot remove '%1' before replacing the database: %2")
+                              .arg(companion.fileName(), companion.errorString()));
+    }
+}
+
 void checkOptions(const DemoOptions &o)
 {
     if (o.headPerDay < 1 || o.headPerDay > kMaxHeadPerDay)
@@ -599,12 +623,13 @@ void generateDemoDatabase(const QString &path, const DemoOptions &options)
             writeDemoData(db.get(), options);
             tx.commit();
         }
-        data::syncFile(partial);
         refuseTarget(path); // it may have changed while the data was written
-        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
-            throw IOError(QStringLiteral("Cannot move the new database to %1: %2")
-                              .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-        data::syncFolder(QFileInfo(path).absolutePath());
+        // The password hashes are no more readable than the old file was.
+        if (QFileInfo::exists(path) && !QFile::setPermissions(partial, QFile::permissions(path)))
+            throw IOError(QStringLiteral("Cannot give '%1' the permissions of '%2'").arg(partial, path));
+        data::syncFile(partial);
+        settleCompanions(path);
+        data::replaceFile(partial, path);
     } catch (...) {
         QFile::remove(partial);
         throw;

@@ -10,6 +10,8 @@ void LibraryLoad();
 // Frees the field maps and the application object with every window it still owns.
 void LibraryUnload();
 bool LibraryLoaded();
+// Whether the process had no Qt application and the library made its own.
+bool LibraryOwnsQtApplication();
 
 // Takes over the connection text (8-bit, system code page) and opens the main connection.
 void DBSyncXE(const char *connectionText);

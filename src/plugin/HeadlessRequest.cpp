@@ -60,10 +60,10 @@ reports::PedidoRelatorio requestFrom(const QString &text)
     pedido.habilitacoes = listOf(request.Value(QStringLiteral("HABILITACAO")));
     pedido.lotes = listOf(request.Value(QStringLiteral("LOTE")));
     pedido.camaras = listOf(request.Value(QStringLiteral("CAMARA")));
-    pedido.arquivoPdf = request.Value(QStringLiteral("PDF")).trimmed();
-    pedido.arquivoDump = request.Value(QStringLiteral("DUMP")).trimmed();
-    pedido.arquivoPng = request.Value(QStringLiteral("PNG")).trimmed();
-    pedido.arquivoCsv = request.Value(QStringLiteral("CSV")).trimmed();
+    pedido.arquivoPdf = request.Value(QStringLiteral("PDF"));
+    pedido.arquivoDump = request.Value(QStringLiteral("DUMP"));
+    pedido.arquivoPng = request.Value(QStringLiteral("PNG"));
+    pedido.arquivoCsv = request.Value(QStringLiteral("CSV"));
     if (pedido.arquivoPdf.isEmpty() && pedido.arquivoDump.isEmpty() && pedido.arquivoPng.isEmpty() &&
         pedido.arquivoCsv.isEmpty())
         throw Error(QStringLiteral("Informe PDF, DUMP, PNG ou CSV: o relatório não teria saída."));

@@ -16,6 +16,7 @@
 #include "session/GlobalLibrary.h"
 
 #include <memory>
+#include <utility>
 
 namespace r10::plugin {
 
@@ -26,7 +27,8 @@ namespace {
 
 using session::Global_Library;
 
-std::unique_ptr<TLibraryApplication> g_app;
+// Freed by LibraryUnload only: a static destructor would run among the exit handlers, after Qt's.
+TLibraryApplication *g_app = nullptr;
 std::function<QDateTime()> g_localClock;
 
 TLibraryApplication &application()
@@ -54,11 +56,11 @@ void LibraryLoad()
 {
     if (g_app)
         return;
-    g_app = std::make_unique<TLibraryApplication>();
+    g_app = new TLibraryApplication();
     fieldmaps::BuildFieldMaps();
     dxUnitsLoader().Initialize();
     // The session module comes first: the dialogs' statements are bound to its connection.
-    Global_Library = new session::TGlobal_Library(g_app.get());
+    Global_Library = new session::TGlobal_Library(g_app);
     F_PesquisaGlobal7 = g_app->Adopt(new lookup::TF_PesquisaGlobal7(Global_Library->DBXConnection));
     F_PesquisaGlobal7Report =
         g_app->Adopt(new lookup::TF_PesquisaGlobal7Report(Global_Library->DBXConnection));
@@ -68,7 +70,7 @@ void LibraryLoad()
 void LibraryUnload()
 {
     fieldmaps::ReleaseFieldMaps();
-    g_app.reset();
+    delete std::exchange(g_app, nullptr);
     // Whatever LibExit did not free went with the application object.
     F_PesquisaGlobal7 = nullptr;
     F_PesquisaGlobal7Report = nullptr;
@@ -81,10 +83,18 @@ bool LibraryLoaded()
     return g_app != nullptr;
 }
 
+bool LibraryOwnsQtApplication()
+{
+    return g_app && g_app->OwnsQApplication();
+}
+
 void DBSyncXE(const char *connectionText)
 {
     application().CreateHandle();
     const ConnectionText text = ConnectionText::FromAnsi(connectionText);
+    // Else the empty name would reach the Oracle driver and come back as a missing driver.
+    if (text.Value(QStringLiteral("SERVER NAME")).trimmed().isEmpty())
+        throw Error(QStringLiteral("O texto de conexão não informa o banco de dados (SERVER NAME=...)."));
     data::Connection &connection = *globalLibrary().DBXConnection;
     connection.Params().SetValue(QStringLiteral("Database"), text.Value(QStringLiteral("SERVER NAME")));
     connection.Params().SetValue(QStringLiteral("User_Name"), text.Value(QStringLiteral("USER NAME")));

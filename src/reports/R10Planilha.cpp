@@ -8,6 +8,7 @@
 #include "data/output/AtomicFile.h"
 
 #include <QIODevice>
+#include <QRegularExpression>
 
 namespace r10::reports {
 
@@ -64,7 +65,7 @@ QString valor(const data::Field &campo, Coluna::Tipo tipo)
     case Coluna::Texto:
         break;
     }
-    return campo.AsString();
+    return celulaTexto(campo.AsString());
 }
 
 } // namespace
@@ -90,6 +91,14 @@ PlanilhaMeiasCarcacas MontaPlanilha(TF_RMapaRegistroPHV6 &janela)
     }
     aberturas.First();
     return planilha;
+}
+
+QString celulaTexto(const QString &texto)
+{
+    static const QRegularExpression numero(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
+    if (texto.isEmpty() || !QStringView(u"=+-@\t\r").contains(texto.front()) || numero.match(texto).hasMatch())
+        return texto;
+    return QLatin1Char('\'') + texto;
 }
 
 QString campoCsv(const QString &valor)

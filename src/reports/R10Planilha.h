@@ -22,6 +22,11 @@ struct PlanilhaMeiasCarcacas
 // Dates as dd/mm/yyyy, moments as dd/mm/yyyy hh:nn:ss, pH with a decimal comma.
 PlanilhaMeiasCarcacas MontaPlanilha(TF_RMapaRegistroPHV6 &janela);
 
+// A text cell a spreadsheet would run as a formula (one that starts with "=", "+", "-", "@", a
+// TAB or a CR) behind an apostrophe, which makes it text; a plain number ("-12", "+3,5") is no
+// formula and is left as it is. The pH and the dates are not text cells.
+QString celulaTexto(const QString &texto);
+
 // One field of a ";"-separated line: quoted, its quotes doubled, when it holds a ";", a quote or
 // a line break, or starts or ends with a blank (which a spreadsheet would drop).
 QString campoCsv(const QString &valor);

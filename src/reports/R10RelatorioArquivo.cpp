@@ -15,20 +15,45 @@
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QThread>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace r10::reports {
 
 namespace {
 
-void salvaPrimeiraPagina(const reportkit::TppReport &report, QIODevice &saida)
+// Qt's raster painting hands large fills to a pool of threads and waits for them; a process
+// that cannot start a thread (a memory limit) would wait forever. One thread started and ended
+// here shows that the pool can start its own.
+bool podeIniciarThread()
 {
+    std::unique_ptr<QThread> thread(QThread::create([] {}));
+    thread->start();
+    return thread->wait(30000) && thread->isFinished();
+}
+
+void salvaPrimeiraPagina(const reportkit::TppReport &report, data::AtomicFile &saida)
+{
+    const auto falha = [&saida](const QString &motivo) {
+        return IOError(QStringLiteral("Cannot write '%1': %2").arg(saida.path(), motivo));
+    };
     constexpr double kPontosPorMicrometro = 150.0 / 25400.0;
-    QImage imagem(qRound(report.PageWidth() * kPontosPorMicrometro),
-                  qRound(report.PageHeight() * kPontosPorMicrometro), QImage::Format_RGB32);
+    const int largura = qRound(report.PageWidth() * kPontosPorMicrometro);
+    const int altura = qRound(report.PageHeight() * kPontosPorMicrometro);
+    QImage imagem(largura, altura, QImage::Format_RGB32);
+    if (imagem.isNull())
+        throw falha(QStringLiteral("not enough memory for the %1 x %2 image of the first page")
+                        .arg(largura)
+                        .arg(altura));
+    if (!podeIniciarThread())
+        throw falha(QStringLiteral("not enough memory to start a thread to draw the first page"));
     imagem.fill(Qt::white);
     {
         QPainter painter(&imagem);
+        if (!painter.isActive())
+            throw falha(QStringLiteral("the first page could not be drawn"));
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(kPontosPorMicrometro, kPontosPorMicrometro);
         report.paintPage(1, painter);
@@ -37,8 +62,9 @@ void salvaPrimeiraPagina(const reportkit::TppReport &report, QIODevice &saida)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    saida.write(png);
+    if (!imagem.save(&buffer, "PNG") || png.isEmpty())
+        throw falha(QStringLiteral("the PNG encoder failed (not enough memory?)"));
+    saida.device().write(png);
 }
 
 // Before anything is generated: a run that cannot write its outputs writes none of them.
@@ -90,8 +116,8 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
         resultado.mensagem = kNenhumMapeamento;
         return resultado;
     }
-    // Each output goes to a temporary file; the old files are replaced only once all of them are
-    // written, so a run that fails leaves every one of them as it was.
+    // Each output goes to a temporary file; the old files are replaced as a set once all of them
+    // are written, so a run that fails leaves every one of them as it was.
     // Opened before the generation: an output that cannot be created fails the run at once.
     std::optional<data::AtomicFile> pdf, dump, png, csv;
     const std::pair<const QString *, std::optional<data::AtomicFile> *> saidas[] = {
@@ -115,13 +141,12 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
     if (dump)
         reportkit::writeJson(report.Pages(), dump->device());
     if (png)
-        salvaPrimeiraPagina(report, png->device());
+        salvaPrimeiraPagina(report, *png);
+    std::vector<data::AtomicFile *> conjunto;
     for (std::optional<data::AtomicFile> *saida : {&pdf, &dump, &png, &csv})
         if (*saida)
-            (*saida)->flush();
-    for (std::optional<data::AtomicFile> *saida : {&pdf, &dump, &png, &csv})
-        if (*saida)
-            (*saida)->commit();
+            conjunto.push_back(&**saida);
+    data::AtomicFile::commitTogether(conjunto);
     if (pdf || dump || png)
         resultado.paginas = report.PageCount();
     return resultado;

@@ -175,6 +175,8 @@ TEST(CheckOutputs, RefusesAnOutputThatIsAnotherOutputOrAFileBeingRead)
     ASSERT_TRUE(QFile::link(db, dir.filePath(QStringLiteral("db-link"))));
     ASSERT_EQ(
         ::link(QFile::encodeName(db).constData(), QFile::encodeName(dir.filePath("hard.db")).constData()), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("new.csv"), dir.filePath(QStringLiteral("dangling"))));
+    ASSERT_TRUE(QFile::link(db + QStringLiteral("-wal"), dir.filePath(QStringLiteral("to-wal"))));
     const QString dotted = dir.path() + QStringLiteral("/./sub/../b.pdf");
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     const std::vector<OutputsCase> cases = {
@@ -185,6 +187,14 @@ TEST(CheckOutputs, RefusesAnOutputThatIsAnotherOutputOrAFileBeingRead)
         {"one file twice", {a, a}, {db}, "they are the same file"},
         {"one new file spelt two ways", {dir.filePath("b.pdf"), dotted}, {db}, "they are the same file"},
         {"a device twice", {"/dev/null", "/dev/null"}, {db}, nullptr},
+        {"the database's journal", {dir.filePath("host.db-journal")}, {db}, "the journal of the database"},
+        {"the database's WAL", {dir.filePath("host.db-wal")}, {db}, "the WAL of the database"},
+        {"the database's shared memory", {dir.filePath("host.db-shm")}, {db}, "the shared memory of the database"},
+        {"the WAL beside the file the database's link names", {dir.filePath("host.db-wal")},
+         {dir.filePath("db-link")}, "the WAL of the database"},
+        {"a dangling link and the file it would create", {dir.filePath("dangling"), dir.filePath("new.csv")},
+         {db}, "they are the same file"},
+        {"a dangling link to the database's WAL", {dir.filePath("to-wal")}, {db}, "the WAL of the database"},
     };
     for (const OutputsCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,6 +206,30 @@ TEST(CheckOutputs, RefusesAnOutputThatIsAnotherOutputOrAFileBeingRead)
         }
     }
     EXPECT_EQ(contentOf(db), kOld);
+}
+
+TEST(ReplaceFile, PutsTheNewFileUnderTheNameOrSaysWhyAndLeavesBoth)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("demo.db"));
+    const QString partial = dir.filePath(QStringLiteral("demo.db.partial-1"));
+    write(partial, "new");
+    replaceFile(partial, target);
+    EXPECT_EQ(contentOf(target), "new") << "a new name";
+    write(partial, "newer");
+    replaceFile(partial, target);
+    EXPECT_EQ(contentOf(target), "newer") << "over the old file";
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("demo.db")});
+
+    // Gone before the move, or a folder in the way: the system's reason, nothing changed.
+    QString message = errorOf([&] { replaceFile(partial, target); });
+    EXPECT_TRUE(message.contains(QStringLiteral("No such file"))) << message.toStdString();
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    message = errorOf([&] { replaceFile(target, folder); });
+    EXPECT_TRUE(message.contains(QStringLiteral("Cannot move '%1' to '%2'").arg(target, folder)))
+        << message.toStdString();
+    EXPECT_EQ(contentOf(target), "newer");
 }
 
 TEST(StaleTemporaries, OnlyThoseOfProcessesThatAreGoneAreSwept)

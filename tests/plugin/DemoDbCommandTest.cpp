@@ -3,6 +3,7 @@
 
 #include "../FileFaults.h"
 #include "HostRun.h"
+#include "gen/SqliteUtil.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -182,6 +183,81 @@ TEST(DemoDbCommand, TemporaryFilesOfRunsThatDiedAreSwept)
     const HostRun r = run(demoDb(path));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(entriesOf(dir.path()), (QStringList{QStringLiteral("demo.db"), partial.live}));
+}
+
+// A writer that dies in the middle leaves its companion files beside the database, as a process
+// killed mid-transaction does: a hot rollback journal, or a WAL holding commits not yet
+// checkpointed. Runs in a child that ends without closing anything.
+void dieWriting(const QString &path, bool wal)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        const char *setUp = wal ? "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                                : "PRAGMA cache_size = 2;";
+        const char *fill = "CREATE TABLE filler(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                           "FROM n WHERE i < 400) INSERT INTO filler SELECT randomblob(4000) FROM n;";
+        sqlite3_exec(db, setUp, nullptr, nullptr, nullptr);
+        // WAL: committed, never checkpointed. Rollback: pages spilled into the file mid-transaction.
+        sqlite3_exec(db, wal ? fill : "BEGIN", nullptr, nullptr, nullptr);
+        if (!wal)
+            sqlite3_exec(db, fill, nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
+
+QString integrityOf(const QString &path)
+{
+    r10::hostdb::SqliteDb db = r10::hostdb::openDatabase(path, SQLITE_OPEN_READONLY);
+    r10::hostdb::Statement check(db.get(), QStringLiteral("PRAGMA integrity_check"));
+    QStringList lines;
+    while (check.step())
+        lines << check.text(0);
+    r10::hostdb::Statement filler(db.get(),
+                                  QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'filler'"));
+    filler.step();
+    return lines.join(QLatin1Char('\n')) + (filler.integer(0) ? QStringLiteral(" (the old data)") : QString());
+}
+
+TEST(DemoDbCommand, CompanionsLeftByAWriterThatDiedAreNotRolledOntoTheNewDatabase)
+{
+    for (const bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "a WAL with commits" : "a hot journal");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("demo.db"));
+        write(path, oldDatabase());
+        dieWriting(path, wal);
+        const QString companion = path + QLatin1String(wal ? "-wal" : "-journal");
+        ASSERT_GT(QFileInfo(companion).size(), 0) << "the writer left its " << companion.toStdString();
+
+        const HostRun r = run(demoDb(path));
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
+        const HostRun summary = run({QStringLiteral("summary"), path});
+        EXPECT_EQ(summary.exitCode, 0) << summary.err.toStdString();
+        EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("demo.db")});
+    }
+}
+
+TEST(DemoDbCommand, TheNewDatabaseKeepsTheOldFilesPermissions)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("demo.db"));
+        write(path, oldDatabase());
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+        struct stat old = {};
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &old), 0);
+        const HostRun r = run(demoDb(path), [] { umask(022); });
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        struct stat st = {};
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_NE(st.st_ino, old.st_ino) << "a new file was renamed into place";
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 namespace {
 
 const QString kNoOracleDriver = QStringLiteral("Oracle driver QOCI is not available");
+const QString kNoServerName = QStringLiteral("não informa o banco de dados (SERVER NAME=...)");
 
 class ProductionPath : public DemoHostTest
 {
@@ -75,6 +76,7 @@ struct NonSqliteCase
 {
     const char *what;
     QByteArray connectionText; // empty: --server ORCL --user U
+    QString message;
 };
 
 // Qt SQL is loaded through the plug-in only; the plug-in is unloaded before the host's
@@ -82,9 +84,11 @@ struct NonSqliteCase
 TEST_F(ProductionPath, ServersThatAreNotTheEmbeddedDatabaseEndWithTheDriversMessageAndNoSignal)
 {
     const NonSqliteCase cases[] = {
-        {"an Oracle service name", {}},
-        {"a connection text without SERVER NAME", "USER NAME=U\r\nPASSWORD=P\r\n"},
-        {"a SERVER NAME line with a leading blank", " SERVER NAME=sqlite:/tmp/x.db\r\nUSER NAME=U\r\n"},
+        {"an Oracle service name", {}, kNoOracleDriver},
+        // What is wrong with the text is said, not that a driver is missing.
+        {"a connection text without SERVER NAME", "USER NAME=U\r\nPASSWORD=P\r\n", kNoServerName},
+        {"a SERVER NAME line with a leading blank", " SERVER NAME=sqlite:/tmp/x.db\r\nUSER NAME=U\r\n",
+         kNoServerName},
     };
     QTemporaryDir dir;
     for (const NonSqliteCase &c : cases) {
@@ -102,7 +106,7 @@ TEST_F(ProductionPath, ServersThatAreNotTheEmbeddedDatabaseEndWithTheDriversMess
         }
         const Run r = run(args + QStringList{QStringLiteral("connect")});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.err.contains(kNoOracleDriver)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
     }
 }
 

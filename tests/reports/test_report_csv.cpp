@@ -382,6 +382,27 @@ TEST(CsvField, QuotedOnlyWhereASpreadsheetWouldMisreadIt)
     }
 }
 
+TEST(CsvField, TextsASpreadsheetWouldRunAsFormulasAreKeptAsText)
+{
+    const CampoCase cases[] = {
+        {"=HYPERLINK(\"http://x\";\"Lote\")", "'=HYPERLINK(\"http://x\";\"Lote\")"},
+        {"+55 11", "'+55 11"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "'\r=1+1"},
+        {"-12", "-12"},
+        {"+3,5", "+3,5"},
+        {"-", "'-"},
+        {"UE = HIL", "UE = HIL"},
+        {"", ""},
+    };
+    for (const CampoCase &c : cases) {
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(r10::reports::celulaTexto(QString::fromUtf8(c.valor)), QString::fromUtf8(c.escrito));
+    }
+}
+
 TEST(CsvField, AWholeFileRoundTripsThroughAReader)
 {
     r10::reports::PlanilhaMeiasCarcacas planilha;

@@ -1,6 +1,7 @@
 #include "Command.h"
 #include "data/Errors.h"
 #include "gen/DemoGenerator.h"
+#include "reports/R10DataAbate.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -48,6 +49,13 @@ int demoDb(const QStringList &args)
         err << "r10host demo-db: --seed and --head take whole numbers, --date YYYY-MM-DD\n";
         return 2;
     }
+    // Every day the database holds must be one the report can be run for.
+    for (const QDate &day : {options.lastDate.addDays(-hostdb::demo::kDaysWithoutOpenings), options.lastDate})
+        if (!reports::DataAbateAceita(day)) {
+            err << "r10host demo-db: Data do Abate " << day.toString(QStringLiteral("dd/MM/yyyy"))
+                << " fora do intervalo aceito: " << reports::FaixaDataAbate() << ".\n";
+            return 1;
+        }
     try {
         options.credentials =
             hostdb::resolveDemoCredentials({p.value(user), p.value(password), p.value(rolePassword)});

@@ -19,13 +19,27 @@ namespace {
 
 const char *const kWindowName = "F_RMapaRegistroPHV6";
 
+// A connection text is a few NAME=VALUE lines; anything longer is not one (or is /dev/zero).
+constexpr qint64 kConnectionFileLimit = 64 * 1024;
+
 QString readConnectionFile(const QString &path)
 {
+    const std::string name = path.toStdString();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
-    return QString::fromLocal8Bit(file.readAll());
+        throw std::runtime_error("cannot read " + name + ": " + file.errorString().toStdString());
+    const QByteArray bytes = file.read(kConnectionFileLimit + 1);
+    if (bytes.size() > kConnectionFileLimit)
+        throw std::runtime_error("the connection file " + name +
+                                 " is larger than 64 KiB: a connection text is a few NAME=VALUE lines");
+    if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
+        throw std::runtime_error("cannot read " + name + ": " + file.errorString().toStdString());
+    if (bytes.trimmed().isEmpty())
+        throw std::runtime_error("the connection file " + name + " is empty");
+    if (bytes.contains('\0'))
+        throw std::runtime_error("the connection file " + name +
+                                 " holds NUL bytes (UTF-16?): write it in the system's 8-bit code page");
+    return QString::fromLocal8Bit(bytes);
 }
 
 QWidget *visibleReportWindow()

@@ -4,6 +4,7 @@
 #include "SingleLine.h"
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QTextStream>
 
 // r10host --server S --user U [--password P] [--company N] report --date DD/MM/YYYY [filters]
@@ -62,6 +63,23 @@ int reportRun(const QStringList &args)
         if (!found.isEmpty()) {
             err << "r10host: --" << o->names().front() << " holds the control character " << found
                 << "; a value is one line of text\n";
+            return 2;
+        }
+    }
+
+    // A value that cannot be read is a command line refused (2), as a bad --company is; one that
+    // reads but the report does not take (a date outside its range, an unknown line) fails the
+    // run (1).
+    if (!QDate::fromString(p.value(date).trimmed(), QStringLiteral("dd/MM/yyyy")).isValid()) {
+        err << "r10host: --date takes a date DD/MM/YYYY, not '" << p.value(date) << "'\n";
+        return 2;
+    }
+    for (const QCommandLineOption *o : {&line, &situacao, &assinatura}) {
+        bool whole = true;
+        if (p.isSet(*o))
+            p.value(*o).trimmed().toInt(&whole);
+        if (!whole) {
+            err << "r10host: --" << o->names().front() << " takes a whole number, not '" << p.value(*o) << "'\n";
             return 2;
         }
     }

@@ -4,6 +4,7 @@
 #include "gen/SqliteUtil.h"
 
 #include <QTextStream>
+#include <cstdio>
 
 namespace r10::host {
 
@@ -20,6 +21,11 @@ int summary(const QStringList &args)
         // Read-only and without CREATE: a mistyped path must not leave an empty database behind.
         hostdb::SqliteDb db = hostdb::openDatabase(args.front(), SQLITE_OPEN_READONLY);
         out << hostdb::summarizeHostDatabase(db.get());
+        out.flush();
+        if (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            err << "r10host summary: cannot write to standard output\n";
+            return 1;
+        }
         return 0;
     } catch (const Error &e) {
         err << "r10host summary: " << e.message() << '\n';

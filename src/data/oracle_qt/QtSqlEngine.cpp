@@ -216,7 +216,12 @@ QtSqlEngine::~QtSqlEngine()
 QString QtSqlEngine::driverName()
 {
     const QString wanted = qEnvironmentVariable(kDriverSetting).trimmed().toUpper();
-    return wanted == QLatin1String("QODBC") ? QStringLiteral("QODBC") : QStringLiteral("QOCI");
+    if (wanted.isEmpty() || wanted == QLatin1String("QOCI"))
+        return QStringLiteral("QOCI");
+    if (wanted == QLatin1String("QODBC"))
+        return QStringLiteral("QODBC");
+    throw DatabaseError(QStringLiteral("%1=%2 is not a driver for Oracle: QOCI (the default) or QODBC")
+                            .arg(QString::fromLatin1(kDriverSetting), qEnvironmentVariable(kDriverSetting)));
 }
 
 void QtSqlEngine::open(const ConnectionParams &params)

@@ -1,12 +1,17 @@
 #include "AtomicFile.h"
 
 #include "FilePaths.h"
+#include "FileSystem.h"
 #include "data/Errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <set>
 
 namespace r10::data {
 
@@ -21,10 +26,9 @@ QString reasonOf(const QIODevice &device, int error)
 
 // Keeps the reason of the first write that failed. Later writes are refused at once: a device
 // reports its last error only, and the next successful call would wipe it ("Unknown error").
-template <typename Base> class FirstErrorKept : public Base
+class FirstErrorKept : public QFile
 {
 public:
-    using Base::Base;
     const QString &firstError() const { return m_firstError; }
     void keep(const QString &reason)
     {
@@ -38,7 +42,7 @@ protected:
         if (!m_firstError.isEmpty())
             return -1;
         errno = 0;
-        const qint64 written = Base::writeData(data, len);
+        const qint64 written = QFile::writeData(data, len);
         if (written != len)
             keep(reasonOf(*this, errno));
         return written;
@@ -48,89 +52,70 @@ private:
     QString m_firstError;
 };
 
+std::atomic<int> g_serial{0};
+
 } // namespace
 
 class AtomicFile::Device
 {
 public:
-    virtual ~Device() = default;
-    virtual QFileDevice &file() = 0;
-    virtual QString firstError() const = 0;
-    virtual void keep(const QString &reason) = 0;
-    virtual bool finish() = 0;
+    FirstErrorKept file;
+    QString target;    // the file replaced, its links followed; empty when written in place
+    QString temporary; // while it exists under this name
+    QString cleanup;   // removed on SIGINT or SIGTERM while registered
+
+    ~Device()
+    {
+        file.close();
+        if (!temporary.isEmpty())
+            QFile::remove(temporary);
+        if (!cleanup.isEmpty())
+            filesystem::dropInterruptCleanup(cleanup);
+    }
+
     bool flush()
     {
-        if (!firstError().isEmpty())
+        if (!file.firstError().isEmpty())
             return false;
         errno = 0;
-        if (!file().flush())
-            keep(reasonOf(file(), errno));
-        return firstError().isEmpty();
+        if (!file.flush())
+            file.keep(reasonOf(file, errno));
+        return file.firstError().isEmpty();
     }
 };
-
-namespace {
-
-class Replacing final : public AtomicFile::Device
-{
-public:
-    explicit Replacing(const QString &path) : m_file(path) {}
-    QFileDevice &file() override { return m_file; }
-    QString firstError() const override { return m_file.firstError(); }
-    void keep(const QString &reason) override { m_file.keep(reason); }
-    bool finish() override
-    {
-        if (!m_file.firstError().isEmpty()) {
-            m_file.cancelWriting(); // the temporary file goes with the object
-            return false;
-        }
-        errno = 0;
-        if (m_file.commit())
-            return true;
-        m_file.keep(reasonOf(m_file, errno));
-        return false;
-    }
-
-private:
-    FirstErrorKept<QSaveFile> m_file;
-};
-
-class InPlace final : public AtomicFile::Device
-{
-public:
-    explicit InPlace(const QString &path) : m_file(path) {}
-    QFileDevice &file() override { return m_file; }
-    QString firstError() const override { return m_file.firstError(); }
-    void keep(const QString &reason) override { m_file.keep(reason); }
-    bool finish() override
-    {
-        const bool written = flush();
-        m_file.close();
-        return written;
-    }
-
-private:
-    FirstErrorKept<QFile> m_file;
-};
-
-} // namespace
 
 AtomicFile::AtomicFile(const QString &path) : m_path(path)
 {
     if (path.isEmpty())
         throw IOError(QStringLiteral("Cannot write a file without a name"));
-    const PathKind kind = pathKind(path, true);
+    m_device = std::make_unique<Device>();
+    Device &d = *m_device;
+    if (const std::optional<int> descriptor = descriptorNamed(path)) {
+        // The process's own output, wherever it goes (a file opened for appending, a pipe).
+        if (!d.file.open(*descriptor, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            fail(d.file.errorString());
+        return;
+    }
+    const QString target = resolvedTarget(path);
+    const PathKind kind = pathKind(target, true);
     if (kind == PathKind::Directory || kind == PathKind::Other)
         fail(QStringLiteral("it is %1").arg(describeKind(kind)));
-    if (kind == PathKind::Stream)
-        m_device = std::make_unique<InPlace>(path);
-    else
-        m_device = std::make_unique<Replacing>(path);
-    if (!m_device->file().open(QIODevice::WriteOnly)) {
-        const QString reason = m_device->file().errorString();
-        m_device.reset();
-        fail(reason);
+    if (kind == PathKind::Stream) {
+        d.file.setFileName(target);
+        if (!d.file.open(QIODevice::WriteOnly))
+            fail(d.file.errorString());
+        return;
     }
+    const QString folder = QFileInfo(target).absolutePath();
+    sweepStaleOutputs(folder);
+    d.target = target;
+    const QString temporary = hiddenOutputName(folder, g_serial.fetch_add(1) + 1, "tmp");
+    filesystem::addInterruptCleanup(temporary);
+    d.cleanup = temporary;
+    d.file.setFileName(temporary);
+    if (!d.file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        fail(d.file.errorString());
+    d.temporary = temporary;
 }
 
 AtomicFile::~AtomicFile() = default;
@@ -139,33 +124,138 @@ QIODevice &AtomicFile::device()
 {
     if (!m_device)
         throw IOError(QStringLiteral("'%1' is already closed").arg(m_path));
-    return m_device->file();
+    return m_device->file;
 }
 
 void AtomicFile::flush()
 {
     if (!m_device)
         throw IOError(QStringLiteral("'%1' is already closed").arg(m_path));
-    if (!m_device->flush()) {
-        const QString reason = m_device->firstError();
-        m_device.reset();
-        fail(reason);
-    }
+    if (!m_device->flush())
+        fail(m_device->file.firstError());
 }
 
 void AtomicFile::commit()
 {
-    if (!m_device)
-        throw IOError(QStringLiteral("'%1' is already closed").arg(m_path));
-    const bool written = m_device->finish();
-    const QString reason = m_device->firstError();
-    m_device.reset();
-    if (!written)
+    commitTogether({this});
+}
+
+void AtomicFile::prepare()
+{
+    flush();
+    Device &d = *m_device;
+    if (d.temporary.isEmpty())
+        return;
+    d.file.close();
+    // The replaced file's permissions stay (a 0600 file is not made world-readable).
+    if (pathKind(d.target, true) == PathKind::Regular &&
+        !QFile::setPermissions(d.temporary, QFile::permissions(d.target)))
+        fail(QStringLiteral("cannot give the new file the old one's permissions"));
+    const QString reason = filesystem::sync(d.temporary, false);
+    if (!reason.isEmpty())
         fail(reason);
+}
+
+void AtomicFile::commitTogether(const std::vector<AtomicFile *> &files)
+{
+    const auto closeAll = [&files] {
+        for (AtomicFile *f : files)
+            f->m_device.reset();
+    };
+    for (AtomicFile *f : files)
+        if (!f->m_device)
+            throw IOError(QStringLiteral("'%1' is already closed").arg(f->m_path));
+    try {
+        for (AtomicFile *f : files)
+            f->prepare();
+    } catch (...) {
+        closeAll();
+        throw;
+    }
+
+    struct Step
+    {
+        AtomicFile *file;
+        QString backup;         // the old file's second name; empty when there was no old file
+        bool movedAway = false; // the old file itself renamed there: no hard link could be made
+        bool replaced = false;
+    };
+    std::vector<Step> steps;
+    std::set<QString> folders;
+    for (AtomicFile *f : files)
+        if (!f->m_device->temporary.isEmpty()) {
+            steps.push_back({f, {}, false, false});
+            folders.insert(QFileInfo(f->m_device->target).absolutePath());
+        }
+
+    const filesystem::InterruptionsHeld held;
+    const AtomicFile *failed = nullptr;
+    QString failure;
+    for (Step &s : steps) {
+        const Device &d = *s.file->m_device;
+        if (pathKind(d.target, false) == PathKind::Missing)
+            continue;
+        const QString folder = QFileInfo(d.target).absolutePath();
+        const int serial = g_serial.fetch_add(1) + 1;
+        s.backup = hiddenOutputName(folder, serial, "bak");
+        if (filesystem::hardLink(d.target, s.backup).isEmpty())
+            continue;
+        // No hard links on this file system (FAT, some shares): the old file moves aside.
+        s.backup = hiddenOutputName(folder, serial, "old");
+        failure = filesystem::moveOver(d.target, s.backup);
+        if (!failure.isEmpty()) {
+            s.backup.clear();
+            failed = s.file;
+            break;
+        }
+        s.movedAway = true;
+    }
+    for (Step &s : steps) {
+        if (failed)
+            break;
+        Device &d = *s.file->m_device;
+        failure = filesystem::moveOver(d.temporary, d.target);
+        if (!failure.isEmpty()) {
+            failed = s.file;
+            break;
+        }
+        d.temporary.clear();
+        s.replaced = true;
+    }
+
+    // On a failure every target goes back to what it was: its old file, or no file.
+    QString notRestored;
+    for (const Step &s : steps) {
+        const QString &target = s.file->m_device->target;
+        if (!failed) {
+            if (!s.backup.isEmpty())
+                QFile::remove(s.backup);
+            continue;
+        }
+        QString reason;
+        if (!s.backup.isEmpty() && (s.replaced || s.movedAway))
+            reason = filesystem::moveOver(s.backup, target);
+        else if (s.replaced && !QFile::remove(target))
+            reason = QStringLiteral("the new file could not be removed");
+        else if (!s.backup.isEmpty())
+            QFile::remove(s.backup); // a second name only: the target was not touched
+        if (!reason.isEmpty() && notRestored.isEmpty())
+            notRestored = QStringLiteral("; '%1' could not be put back (%2): its old file is '%3'")
+                              .arg(target, reason, s.backup);
+    }
+    if (failed) {
+        const QString message = QStringLiteral("Cannot write '%1': %2%3").arg(failed->m_path, failure, notRestored);
+        closeAll();
+        throw IOError(message);
+    }
+    closeAll();
+    for (const QString &folder : folders)
+        syncFolder(folder);
 }
 
 void AtomicFile::fail(const QString &reason)
 {
+    m_device.reset();
     throw IOError(QStringLiteral("Cannot write '%1': %2").arg(m_path, reason));
 }
 

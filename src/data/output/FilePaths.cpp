@@ -1,5 +1,6 @@
 #include "FilePaths.h"
 
+#include "FileSystem.h"
 #include "data/Errors.h"
 
 #include <QCoreApplication>
@@ -7,28 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace r10::data {
 
 namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool statOf(const QString &path, bool followLinks, struct stat &st)
-{
-    const QByteArray name = QFile::encodeName(path);
-    return (followLinks ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) == 0;
-}
 
 // The folder resolved through its links, and the name as given: a new file has no inode yet.
 QString resolvedPath(const QString &path)
@@ -38,41 +23,56 @@ QString resolvedPath(const QString &path)
     return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
 }
 
-void syncPath(const QString &path, int flags, const char *what)
+void syncPath(const QString &path, bool folder, const char *what)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        throw IOError(
-            QStringLiteral("Cannot sync %1 '%2': %3").arg(QLatin1String(what), path, systemReason(errno)));
-    const int rc = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (rc != 0)
-        throw IOError(
-            QStringLiteral("Cannot sync %1 '%2': %3").arg(QLatin1String(what), path, systemReason(error)));
+    const QString reason = filesystem::sync(path, folder);
+    if (!reason.isEmpty())
+        throw IOError(QStringLiteral("Cannot sync %1 '%2': %3").arg(QLatin1String(what), path, reason));
 }
 
-bool processExists(qint64 pid)
+// "/dev/stdout", "/dev/fd/3", "/proc/self/fd/3", "/proc/PID/fd/3" of this process: its descriptor.
+std::optional<int> descriptorIn(const QString &name)
 {
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+    static const QRegularExpression standard(QStringLiteral("^/dev/std(in|out|err)$"));
+    static const QRegularExpression numbered(QStringLiteral("^/(?:dev/fd|proc/(self|\\d+)/fd)/(\\d+)$"));
+    const QString path = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+    if (const QRegularExpressionMatch m = standard.match(path); m.hasMatch())
+        return m.captured(1) == u"in" ? 0 : m.captured(1) == u"out" ? 1 : 2;
+    const QRegularExpressionMatch m = numbered.match(path);
+    if (!m.hasMatch() || (m.captured(1) != u"self" && !m.captured(1).isEmpty() &&
+                          m.captured(1).toLongLong() != QCoreApplication::applicationPid()))
+        return std::nullopt;
+    bool ok = false;
+    const int fd = m.captured(2).toInt(&ok);
+    return ok ? std::optional<int>(fd) : std::nullopt;
+}
+
+constexpr int kMaxLinks = 40; // the system's own limit on a chain of links
+
+// The name a chain of links ends at (the file it would create when it dangles); nothing for a loop.
+std::optional<QString> endOfLinks(const QString &path)
+{
+    QString name = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        if (pathKind(name, false) != PathKind::SymbolicLink)
+            return resolvedPath(name);
+        name = QFileInfo(name).symLinkTarget();
+    }
+    return std::nullopt;
+}
+
+const QRegularExpression &hiddenOutputPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.r10-(\\d+)-\\d+\\.(tmp|bak)$"));
+    return pattern;
 }
 
 } // namespace
 
 PathKind pathKind(const QString &path, bool followLinks)
 {
-    struct stat st = {};
-    if (!statOf(path, followLinks, st))
-        return PathKind::Missing;
-    if (S_ISREG(st.st_mode))
-        return PathKind::Regular;
-    if (S_ISDIR(st.st_mode))
-        return PathKind::Directory;
-    if (S_ISLNK(st.st_mode))
-        return PathKind::SymbolicLink;
-    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))
-        return PathKind::Stream;
-    return PathKind::Other;
+    const std::optional<filesystem::FileStatus> st = filesystem::status(path, followLinks);
+    return st ? st->kind : PathKind::Missing;
 }
 
 QString describeKind(PathKind kind)
@@ -96,19 +96,39 @@ QString describeKind(PathKind kind)
 
 bool sameFile(const QString &a, const QString &b)
 {
-    struct stat sa = {}, sb = {};
-    if (statOf(a, true, sa) && statOf(b, true, sb))
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    return resolvedPath(a) == resolvedPath(b);
+    const std::optional<filesystem::FileStatus> sa = filesystem::status(a, true);
+    const std::optional<filesystem::FileStatus> sb = filesystem::status(b, true);
+    if (sa && sb)
+        return sa->device == sb->device && sa->file == sb->file;
+    return endOfLinks(a).value_or(resolvedPath(a)) == endOfLinks(b).value_or(resolvedPath(b));
 }
 
 void checkOutputs(const QStringList &outputs, const QStringList &inputs)
 {
+    // SQLite finds a database's journal, WAL and shared memory by name beside it (its links
+    // followed): one overwritten loses the last commits or corrupts the database.
+    struct Guarded
+    {
+        QString name;
+        QString why;
+    };
+    std::vector<Guarded> guarded;
+    for (const QString &input : inputs) {
+        if (input.isEmpty())
+            continue;
+        guarded.push_back({input, QStringLiteral("it is '%1', which is being read").arg(input)});
+        const QString resolved = endOfLinks(input).value_or(input);
+        for (const auto &[suffix, what] : {std::pair{"-journal", "journal"}, std::pair{"-wal", "WAL"},
+                                           std::pair{"-shm", "shared memory"}})
+            for (const QString &base : {input, resolved})
+                guarded.push_back({base + QLatin1String(suffix),
+                                   QStringLiteral("it is '%1', the %2 of the database '%3' being read")
+                                       .arg(base + QLatin1String(suffix), QLatin1String(what), input)});
+    }
     for (qsizetype i = 0; i < outputs.size(); ++i) {
-        for (const QString &input : inputs)
-            if (!input.isEmpty() && sameFile(outputs[i], input))
-                throw IOError(QStringLiteral("Will not write '%1': it is '%2', which is being read")
-                                  .arg(outputs[i], input));
+        for (const Guarded &g : guarded)
+            if (sameFile(outputs[i], g.name))
+                throw IOError(QStringLiteral("Will not write '%1': %2").arg(outputs[i], g.why));
         for (qsizetype j = 0; j < i; ++j)
             // Two outputs on one device or pipe (/dev/null, /dev/stdout) replace nothing.
             if (sameFile(outputs[i], outputs[j]) && pathKind(outputs[i], true) != PathKind::Stream)
@@ -117,14 +137,66 @@ void checkOutputs(const QStringList &outputs, const QStringList &inputs)
     }
 }
 
+std::optional<int> descriptorNamed(const QString &path)
+{
+    QString name = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        if (const std::optional<int> fd = descriptorIn(name))
+            return fd;
+        const QFileInfo info(name);
+        if (!info.isSymLink())
+            return std::nullopt;
+        name = info.symLinkTarget();
+    }
+    return std::nullopt;
+}
+
+QString resolvedTarget(const QString &path)
+{
+    if (const std::optional<QString> end = endOfLinks(path))
+        return *end;
+    throw IOError(QStringLiteral("Cannot write '%1': too many levels of symbolic links").arg(path));
+}
+
+QString hiddenOutputName(const QString &folder, int serial, const char *kind)
+{
+    return folder + QStringLiteral("/.r10-%1-%2.%3")
+                        .arg(QCoreApplication::applicationPid())
+                        .arg(serial)
+                        .arg(QLatin1String(kind));
+}
+
+int sweepStaleOutputs(const QString &folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = hiddenOutputPattern().match(name);
+        if (!m.hasMatch() || filesystem::processExists(m.captured(1).toLongLong()))
+            continue;
+        const QString path = dir.filePath(name);
+        if (pathKind(path, false) == PathKind::Regular && QFile::remove(path))
+            ++removed;
+    }
+    return removed;
+}
+
 void syncFile(const QString &path)
 {
-    syncPath(path, O_RDONLY, "file");
+    syncPath(path, false, "file");
 }
 
 void syncFolder(const QString &folder)
 {
-    syncPath(folder, O_RDONLY | O_DIRECTORY, "folder");
+    syncPath(folder, true, "folder");
+}
+
+void replaceFile(const QString &from, const QString &to)
+{
+    const QString reason = filesystem::moveOver(from, to);
+    if (!reason.isEmpty())
+        throw IOError(QStringLiteral("Cannot move '%1' to '%2': %3").arg(from, to, reason));
+    syncFolder(QFileInfo(to).absolutePath());
 }
 
 QString pidTaggedTemporary(const QString &target)
@@ -141,7 +213,7 @@ int sweepStaleTemporaries(const QString &target)
     const QDir folder = info.absoluteDir();
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = tagged.match(name);
-        if (!m.hasMatch() || processExists(m.captured(1).toLongLong()))
+        if (!m.hasMatch() || filesystem::processExists(m.captured(1).toLongLong()))
             continue;
         const QString path = folder.filePath(name);
         if (pathKind(path, false) == PathKind::Regular && QFile::remove(path))
@@ -150,61 +222,14 @@ int sweepStaleTemporaries(const QString &target)
     return removed;
 }
 
-// ---------------------------------------------------------------------------------------------
-
-namespace {
-
-// What the handler may touch: fixed storage, set before the handler is armed.
-char g_cleanupPath[PATH_MAX];
-volatile std::sig_atomic_t g_armed = 0;
-struct sigaction g_previousInt, g_previousTerm;
-bool g_installedInt = false, g_installedTerm = false;
-
-extern "C" void removeThenEndAsAsked(int signal)
+InterruptCleanup::InterruptCleanup(const QString &path) : m_path(path)
 {
-    if (g_armed)
-        ::unlink(g_cleanupPath);
-    // Back to what the process did before, and the same signal again once this handler returns.
-    ::sigaction(signal, signal == SIGINT ? &g_previousInt : &g_previousTerm, nullptr);
-    ::raise(signal);
-}
-
-bool install(int signal, struct sigaction &previous)
-{
-    struct sigaction current = {};
-    ::sigaction(signal, nullptr, &current);
-    if (current.sa_handler == SIG_IGN)
-        return false;
-    struct sigaction handler = {};
-    handler.sa_handler = removeThenEndAsAsked;
-    sigemptyset(&handler.sa_mask);
-    sigaddset(&handler.sa_mask, SIGINT);
-    sigaddset(&handler.sa_mask, SIGTERM);
-    return ::sigaction(signal, &handler, &previous) == 0;
-}
-
-} // namespace
-
-InterruptCleanup::InterruptCleanup(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    if (g_armed)
-        throw IOError(QStringLiteral("Another file is already being cleaned up on interruption"));
-    if (name.size() >= static_cast<qsizetype>(sizeof g_cleanupPath))
-        throw IOError(QStringLiteral("The path '%1' is too long").arg(path));
-    std::memcpy(g_cleanupPath, name.constData(), static_cast<size_t>(name.size()) + 1);
-    g_installedInt = install(SIGINT, g_previousInt);
-    g_installedTerm = install(SIGTERM, g_previousTerm);
-    g_armed = 1;
+    filesystem::addInterruptCleanup(path);
 }
 
 InterruptCleanup::~InterruptCleanup()
 {
-    if (g_installedInt)
-        ::sigaction(SIGINT, &g_previousInt, nullptr);
-    if (g_installedTerm)
-        ::sigaction(SIGTERM, &g_previousTerm, nullptr);
-    g_armed = 0;
+    filesystem::dropInterruptCleanup(m_path);
 }
 
 } // namespace r10::data

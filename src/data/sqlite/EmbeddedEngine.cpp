@@ -130,7 +130,13 @@ void EmbeddedEngine::open(const ConnectionParams &params)
         throw DatabaseError(QStringLiteral("No database file given in '%1'").arg(database));
     // SQLite would create a missing file; a missing host database is an error to report.
     if (!QFileInfo(m_path).isFile())
-        throw DatabaseError(QStringLiteral("Database file '%1' does not exist").arg(m_path));
+        throw DatabaseError(QFileInfo::exists(m_path)
+                                ? QStringLiteral("Database '%1' is not a file (a folder?)").arg(m_path)
+                                : QStringLiteral("Database file '%1' does not exist").arg(m_path));
+    if (QFileInfo(m_path).size() == 0)
+        throw DatabaseError(
+            QStringLiteral("Database file '%1' is empty: not a host database (make one with r10host demo-db)")
+                .arg(m_path));
 
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);

@@ -65,7 +65,13 @@ public:
             throw DatabaseError(QStringLiteral("No database file given in '%1'").arg(database));
         // The driver would create a missing file; a missing host database is an error to report.
         if (!QFileInfo(path).isFile())
-            throw DatabaseError(QStringLiteral("Database file '%1' does not exist").arg(path));
+            throw DatabaseError(QFileInfo::exists(path)
+                                    ? QStringLiteral("Database '%1' is not a file (a folder?)").arg(path)
+                                    : QStringLiteral("Database file '%1' does not exist").arg(path));
+        if (QFileInfo(path).size() == 0)
+            throw DatabaseError(
+                QStringLiteral("Database file '%1' is empty: not a host database (make one with r10host demo-db)")
+                    .arg(path));
         db.setDatabaseName(path);
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     }
