@@ -1,6 +1,9 @@
 // The pH report on a demo day at 5,000 and 10,000 head: the report's statements run alone with
 // the run's parameters (the floor), the full generation with every band event, and the PDF.
-// Prints figures side by side; not a pass/fail check.
+// Beside each stage, in the same run, what the same work costs at best here: one hand-written
+// SQLite query of the same item rows, a layout-only pass over the same texts and a bare
+// QPdfWriter drawText replay of the same pages; each as a ratio, so a change is judged in one
+// sitting. Prints figures side by side; not a pass/fail check.
 #include "BenchDemo.h"
 #include "data/ClientDataSet.h"
 #include "data/Query.h"
@@ -8,15 +11,22 @@
 #include "reports/R10Estatisticas.h"
 #include "reports/R10Statements.h"
 #include "reports/RMapaRegistroPHV6.h"
+#include "reportkit/PagePainter.h"
+#include "reportkit/TextMeasure.h"
 #include "session/DatabaseRoutines.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -49,7 +59,11 @@ struct Floor
 {
     qint64 master = 0, items = 0, keys = 0, lots = 0, totals = 0, legend = 0, grand = 0;
     qint64 total() const { return master + items + keys + lots + totals + legend + grand; }
+    QList<qint64> openings;
+    QStringList itemRows; // sorted, as statementRows() gives them
 };
+
+QStringList statementRows(Query &items);
 
 class Lap
 {
@@ -95,6 +109,9 @@ Floor floorOf(r10::data::Connection &c, double line)
     bindFilters(items);
     items.Open();
     f.items = t.next();
+    f.itemRows = statementRows(items);
+    f.openings = openings;
+    t.next(); // reading the rows back is no statement's cost
     r10::reports::FiltrosExecucao filters;
     filters.idLinhaProducao = line;
     filters.dataAbate = kDay;
@@ -128,6 +145,248 @@ Floor floorOf(r10::data::Connection &c, double line)
     return f;
 }
 
+// ---- the limits each stage is measured against ----------------------------------------------
+
+QString idList(const QList<qint64> &ids)
+{
+    QStringList parts;
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return parts.join(u',');
+}
+
+// The item statement's rows written by hand for plain SQLite, destinations and anomaly codes
+// included (set-based, no host routine): lot, sequence, band, pH, destinations, enablement and
+// reasons of every half carcass of the openings.
+QString handWrittenItems(const QList<qint64> &openings)
+{
+    const QString in = idList(openings);
+    return QStringLiteral(
+               "WITH recs AS MATERIALIZED (SELECT DISTINCT ID_REGISTRO_ABATE RID"
+               "   FROM \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" WHERE ID_HISTORICO_ABERTURA_CAMARA IN (%1)),"
+               " rd AS (SELECT I.ID_REGISTRO_ABATE RID, I.BANDA B, I.VALOR_PH PH, H.MATURACAO = 1 MAT,"
+               "   EXISTS (SELECT 1 FROM \"VELTO_PEC.HISTORICO_ANOMALIA\" A"
+               "     JOIN \"VELTO_PEC.MOTIVO_DESCLASSIFICACAO\" M ON M.CODIGO = A.CODIGO_ANOMALIA"
+               "     WHERE A.ID_REGISTRO_ABATE = I.ID_REGISTRO_ABATE"
+               "       AND A.BANDA = CASE I.BANDA WHEN 1 THEN 'A' ELSE 'B' END) DQ,"
+               "   ROW_NUMBER() OVER (PARTITION BY I.ID_REGISTRO_ABATE, I.BANDA"
+               "     ORDER BY I.ID_HISTORICO_ABERTURA_CAMARA_ITEM DESC) RN"
+               "   FROM \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" I"
+               "   JOIN \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" H"
+               "     ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
+               "   WHERE I.ID_REGISTRO_ABATE IN (SELECT RID FROM recs) AND I.BANDA IN (1, 2)),"
+               " en AS MATERIALIZED (SELECT * FROM \"VELTO_PEC.DESTINO_ABATE\" WHERE ATIVO = 1 AND TIPO_DESTINO = 'P'),"
+               " conf AS MATERIALIZED (SELECT rd.RID, rd.B, en.ID_DESTINO_ABATE EID, en.PRIORIDADE PRI, en.SIGLA"
+               "   FROM rd, en WHERE rd.RN = 1 AND rd.PH IS NOT NULL"
+               "   AND (rd.DQ = 0 OR en.ACEITA_DESCLASSIFICADA = 1)"
+               "   AND CASE WHEN rd.MAT THEN"
+               "     (en.MINIMO_PH_MATURADO IS NOT NULL OR en.LIMITE_PH_MATURADO IS NOT NULL)"
+               "     AND (en.MINIMO_PH_MATURADO IS NULL OR rd.PH >= en.MINIMO_PH_MATURADO - 1e-9)"
+               "     AND (en.LIMITE_PH_MATURADO IS NULL OR rd.PH <= en.LIMITE_PH_MATURADO + 1e-9)"
+               "   ELSE (en.MINIMO_PH IS NOT NULL OR en.LIMITE_PH IS NOT NULL)"
+               "     AND (en.MINIMO_PH IS NULL OR rd.PH >= en.MINIMO_PH - 1e-9)"
+               "     AND (en.LIMITE_PH IS NULL OR rd.PH <= en.LIMITE_PH + 1e-9) END),"
+               " dest1 AS MATERIALIZED (SELECT RID, CASE B WHEN 1 THEN 'A' ELSE 'B' END MODO,"
+               "   group_concat(SIGLA, ', ') TXT FROM (SELECT * FROM conf ORDER BY RID, B, PRI, SIGLA)"
+               "   GROUP BY RID, B),"
+               " dest2 AS MATERIALIZED (SELECT RID, 'AB' MODO, group_concat(SIGLA, ', ') TXT FROM"
+               "   (SELECT c1.RID, c1.SIGLA FROM conf c1 JOIN conf c2 ON c2.RID = c1.RID AND c2.EID = c1.EID"
+               "     AND c2.B = 2 WHERE c1.B = 1 ORDER BY c1.RID, c1.PRI, c1.SIGLA) GROUP BY RID),"
+               " dest AS MATERIALIZED (SELECT * FROM dest1 UNION ALL SELECT * FROM dest2),"
+               " an AS MATERIALIZED (SELECT DISTINCT A.ID_REGISTRO_ABATE RID, A.BANDA, A.CODIGO_ANOMALIA COD"
+               "   FROM \"VELTO_PEC.HISTORICO_ANOMALIA\" A WHERE A.PONTO_CONTROLE = 'PH'"
+               "   AND A.ID_REGISTRO_ABATE IN (SELECT RID FROM recs)),"
+               " anom AS MATERIALIZED (SELECT RID, BANDA MODO, group_concat(COD, ',') TXT"
+               "   FROM (SELECT * FROM an ORDER BY RID, BANDA, COD) GROUP BY RID, BANDA"
+               "   UNION ALL SELECT RID, 'AB', group_concat(COD, ',') FROM"
+               "   (SELECT DISTINCT RID, COD FROM an ORDER BY RID, COD) GROUP BY RID)"
+               " SELECT I.ID_HISTORICO_ABERTURA_CAMARA, L.SEQUENCIA, R.SEQUENCIA_ABATE,"
+               "   CASE I.BANDA WHEN 1 THEN 'A' ELSE 'B' END, I.VALOR_PH,"
+               "   substr(CASE WHEN T.GRAXARIA = 1 THEN T.MOTIVO_DESCLASSIFICACAO ELSE dest.TXT END, 1, 100),"
+               "   DA.SIGLA, substr(anom.TXT, 1, 40)"
+               " FROM \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" I"
+               " JOIN \"VELTO_PEC.REGISTRO_ABATE\" R ON R.ID_REGISTRO_ABATE = I.ID_REGISTRO_ABATE"
+               " JOIN \"VELTO_PEC.PARAMETROS\" P ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA"
+               " JOIN \"VELTO_PEC.LOTE_ABATE\" L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
+               " LEFT JOIN \"VELTO_PEC.DIA\" D ON D.ID_DIA = R.ID_DIA"
+               " JOIN \"VELTO_PEC.DESTINO_ABATE\" DA ON DA.ID_DESTINO_ABATE = CASE I.BANDA"
+               "   WHEN 1 THEN COALESCE(R.PROCEDENCIA_PH, L.ID_DESTINO_ABATE)"
+               "   ELSE COALESCE(R.PROCEDENCIA_PH_B, R.PROCEDENCIA_PH, L.ID_DESTINO_ABATE) END"
+               " JOIN \"VELTO_PEC.TIPIFICACAO_GADO\" T ON T.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO"
+               " LEFT JOIN dest ON dest.RID = R.ID_REGISTRO_ABATE AND dest.MODO = CASE"
+               "   WHEN P.UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN CASE I.BANDA WHEN 1 THEN 'A' ELSE 'B' END"
+               "   ELSE 'AB' END"
+               " LEFT JOIN anom ON anom.RID = R.ID_REGISTRO_ABATE AND anom.MODO = CASE"
+               "   WHEN P.UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN CASE I.BANDA WHEN 1 THEN 'A' ELSE 'B' END"
+               "   ELSE 'AB' END"
+               " WHERE I.ID_HISTORICO_ABERTURA_CAMARA IN (%1) AND I.BANDA IN (1, 2)")
+        .arg(in);
+}
+
+QString rowKey(const QString &opening, const QString &lot, const QString &seq, const QString &band, double ph,
+               const QString &status, const QString &sigla, const QString &anomalies)
+{
+    return QStringList{opening, lot, seq, band, QString::number(ph, 'f', 2), status, sigla, anomalies}.join(
+        QChar(0x1f));
+}
+
+QString columnText(sqlite3_stmt *st, int col)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
+}
+
+struct HandWritten
+{
+    qint64 nanoseconds = 0;
+    QStringList rows; // sorted, for the comparison with the statement's
+};
+
+// Plain SQLite on the same file, no extension, read only; prepared, stepped and read like the
+// engine reads a statement's rows.
+HandWritten runHandWritten(const QString &path, const QList<qint64> &openings)
+{
+    HandWritten out;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_report: %s\n", sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return out;
+    }
+    const QByteArray text = handWrittenItems(openings).toUtf8();
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_report: %s\n", sqlite3_errmsg(db));
+    } else {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.rows << rowKey(columnText(st, 0), columnText(st, 1), columnText(st, 2), columnText(st, 3),
+                               sqlite3_column_double(st, 4), columnText(st, 5), columnText(st, 6),
+                               columnText(st, 7));
+    }
+    sqlite3_finalize(st);
+    out.nanoseconds = t.nsecsElapsed();
+    sqlite3_close(db);
+    std::sort(out.rows.begin(), out.rows.end());
+    return out;
+}
+
+// The same columns from the product's item statement, for the check that both are one set.
+QStringList statementRows(Query &items)
+{
+    QStringList rows;
+    const auto text = [&](const char *name) { return items.FieldByName(QLatin1String(name)).AsString(); };
+    for (items.First(); !items.Eof(); items.Next())
+        rows << rowKey(text("ID_HISTORICO_ABERTURA_CAMARA"), text("LOTE"), text("SEQUENCIAL"), text("BANDA"),
+                       items.FieldByName(QStringLiteral("VALOR_PH")).AsFloat(), text("STATUS"),
+                       text("PROCEDENCIA"), text("ANOMALIAS"));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Every text of the generated pages measured again with a cold cache and placed: what layout
+// costs without bands, events or datasets.
+qint64 layoutOnly(const r10::reportkit::Document &doc)
+{
+    QElapsedTimer t;
+    t.start();
+    r10::reportkit::TextMeasure measure;
+    long long placed = 0;
+    for (const auto &page : doc.pages)
+        for (const auto &item : page.items)
+            if (item.kind == r10::reportkit::ItemKind::Text)
+                placed += item.x + measure.width(item.font, item.text);
+    const qint64 ns = t.nsecsElapsed();
+    return placed == -1 ? 0 : ns; // keeps the loop from being optimised away
+}
+
+void startPdf(QPdfWriter &writer, const r10::reportkit::Document &doc)
+{
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QSizeF(doc.pageWidth / 1000.0, doc.pageHeight / 1000.0), QPageSize::Millimeter,
+                                 QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+}
+
+// The report kit's painting of the generated pages into a PDF file, as a run writes it.
+qint64 paintPdf(const r10::reportkit::Document &doc, const QString &file)
+{
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter writer(file);
+    startPdf(writer, doc);
+    QPainter painter(&writer);
+    bool first = true;
+    for (const auto &page : doc.pages) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        painter.save();
+        r10::reportkit::scaleToDevice(painter, writer.logicalDpiX(), writer.logicalDpiY());
+        r10::reportkit::paintDisplayPage(doc, page, painter);
+        painter.restore();
+    }
+    painter.end();
+    return t.nsecsElapsed();
+}
+
+// The same pages drawn the plainest way Qt can: one drawText per text, the same rects and lines.
+qint64 bareReplay(const r10::reportkit::Document &doc, const QString &file)
+{
+    using r10::reportkit::ItemKind;
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter writer(file);
+    startPdf(writer, doc);
+    QPainter painter(&writer);
+    bool first = true;
+    for (const auto &page : doc.pages) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        painter.save();
+        r10::reportkit::scaleToDevice(painter, writer.logicalDpiX(), writer.logicalDpiY());
+        r10::reportkit::FontSpec current;
+        bool haveFont = false;
+        for (const auto &item : page.items) {
+            switch (item.kind) {
+            case ItemKind::Text:
+                if (!haveFont || !(item.font == current)) {
+                    current = item.font;
+                    painter.setFont(r10::reportkit::layoutFont(current));
+                    haveFont = true;
+                }
+                painter.setPen(item.color.value_or(QColor(Qt::black)));
+                painter.drawText(QPointF(item.x, item.y + item.ascent), item.text);
+                break;
+            case ItemKind::Rect:
+                painter.setPen(item.color ? QPen(*item.color, item.penWidth) : QPen(Qt::NoPen));
+                painter.setBrush(item.fill ? QBrush(*item.fill) : QBrush(Qt::NoBrush));
+                painter.drawRect(QRectF(item.x, item.y, item.w, item.h));
+                break;
+            case ItemKind::Line:
+                painter.setPen(QPen(item.color.value_or(QColor(Qt::black)), item.penWidth));
+                painter.drawLine(QPointF(item.x, item.y), QPointF(item.x + item.w, item.y + item.h));
+                break;
+            case ItemKind::Image:
+                if (item.image >= 0 && item.image < static_cast<int>(doc.images.size()))
+                    painter.drawImage(QRectF(item.x, item.y, item.w, item.h),
+                                      doc.images[static_cast<size_t>(item.image)]);
+                break;
+            }
+        }
+        painter.restore();
+    }
+    painter.end();
+    return t.nsecsElapsed();
+}
+
+double ratio(qint64 a, qint64 b)
+{
+    return b > 0 ? static_cast<double>(a) / static_cast<double>(b) : 0.0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -152,12 +411,15 @@ int main(int argc, char **argv)
         floorOf(c, line); // warms the statement cache as a second run of the window would find it
         const Floor parts = floorOf(c, line);
         const qint64 floor = ms(parts.total());
+        runHandWritten(path, parts.openings); // the same warm page cache for both
+        const HandWritten hand = runHandWritten(path, parts.openings);
 
         QElapsedTimer t;
         t.start();
         window.PreparaRelatorio();
         window.ppRelatorio()->Generate();
-        const qint64 generation = t.elapsed();
+        const qint64 generationNs = t.nsecsElapsed();
+        const qint64 generation = ms(generationNs);
         int halves = 0;
         for (int i = 1; i <= window.cds_Relatorio->RecordCount(); ++i) {
             window.cds_Relatorio->SetRecNo(i);
@@ -175,8 +437,37 @@ int main(int argc, char **argv)
                     "%lld, legend %lld; grand totals and reasons %lld (ms)\n",
                     ms(parts.master), ms(parts.items), ms(parts.keys), ms(parts.lots), ms(parts.totals),
                     ms(parts.legend), ms(parts.grand));
+
+        // The limits, over the pages just generated.
+        const r10::reportkit::Document &doc = window.ppRelatorio()->Pages();
+        long long texts = 0;
+        for (const auto &page : doc.pages)
+            texts += static_cast<long long>(std::count_if(page.items.begin(), page.items.end(), [](const auto &i) {
+                return i.kind == r10::reportkit::ItemKind::Text;
+            }));
+        const qint64 layout = layoutOnly(doc);
+        const QString ours = dir.filePath(QStringLiteral("ours-%1.pdf").arg(head));
+        const QString bare = dir.filePath(QStringLiteral("bare-%1.pdf").arg(head));
+        // Interleaved twice, the better of each kept: the machine's noise hits both alike.
+        qint64 painting = paintPdf(doc, ours), replay = bareReplay(doc, bare);
+        painting = std::min(painting, paintPdf(doc, ours));
+        replay = std::min(replay, bareReplay(doc, bare));
+        const qint64 layoutPart = generationNs - parts.total();
+        std::printf("       limits: hand-written items query %lldms (%d rows, %s the statement's) -> "
+                    "statements %.1fx\n",
+                    ms(hand.nanoseconds), static_cast<int>(hand.rows.size()),
+                    hand.rows == parts.itemRows ? "same as" : "DIFFERENT from",
+                    ratio(parts.total(), hand.nanoseconds));
+        std::printf("               layout-only pass over %lld texts %lldms -> generation less statements "
+                    "%lldms, %.1fx\n",
+                    texts, ms(layout), ms(layoutPart), ratio(layoutPart, layout));
+        std::printf("               bare QPdfWriter drawText replay %lldms -> our painting %lldms, %.2fx "
+                    "(files %lld / %lld KiB)\n",
+                    ms(replay), ms(painting), ratio(painting, replay),
+                    static_cast<long long>(QFileInfo(ours).size() / 1024),
+                    static_cast<long long>(QFileInfo(bare).size() / 1024));
     }
-    std::printf("targets: generation <= 1.5 x floor and < 3000 ms, pdf < 5000 ms, peak < 300 MiB, linear in "
-                "halves\n");
+    std::printf("targets: statements <= 4x the hand-written query; generation <= 1.25x floor; painting <= "
+                "0.6x the bare replay; peak not above today's; linear in halves\n");
     return 0;
 }

@@ -45,7 +45,9 @@ int onClose(unsigned type, void *context, void *connection, void *)
         return 0;
     auto *s = static_cast<SessionState *>(context);
     s->statements.closeStarted();
-    sqlite3_trace_v2(static_cast<sqlite3 *>(connection), 0, nullptr, nullptr);
+    auto *db = static_cast<sqlite3 *>(connection);
+    s->tables.detach(db);
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
     releaseState(s);
     return 0;
 }
@@ -86,6 +88,7 @@ extern "C" __attribute__((visibility("default"))) int sqlite3_r10hostdb_init(sql
     }
     ++state->references;
     sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, onClose, state);
+    state->tables.attach(db);
     releaseState(state);
 
     char *execError = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "SlaughterMemo.h"
 #include "SqliteApi.h"
+#include "TableVersions.h"
 #include "common/DestinationRule.h"
 
 #include <QString>
@@ -21,11 +23,14 @@ struct SessionState
     std::optional<double> company; // the package variable behind SET_EMPRESA / GET_EMPRESA
     bool nlsSet = false;
 
-    // The enablement list read by CONCATENA_DESTINO, reused while nothing in the file changed.
+    // Writes to the tables the routines' memos read; the memos themselves.
+    TableVersions tables;
+    DestinationMemo destinations;
+    AnomalyMemo anomalies;
+
+    // The enablement list read by CONCATENA_DESTINO, reused while its table is unchanged.
     std::vector<Enablement> enablements;
-    bool enablementsLoaded = false;
-    unsigned int enablementsDataVersion = 0;
-    sqlite3_int64 enablementsChanges = -1;
+    TableVersions::Stamp enablementsStamp;
 
     StatementCache statements;
 

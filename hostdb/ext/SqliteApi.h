@@ -8,6 +8,7 @@ SQLITE_EXTENSION_INIT3
 
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace r10::hostdb::ext {
@@ -81,6 +82,8 @@ public:
     bool failed() const { return m_failed; }
     bool isNull(int col) const { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
     QString text(int col) const;
+    std::string utf8(int col) const; // the column as SQLite writes it out as text
+    int type(int col) const { return sqlite3_column_type(m_stmt, col); }
     double real(int col) const { return sqlite3_column_double(m_stmt, col); }
     sqlite3_int64 integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
     std::optional<double> optReal(int col) const

@@ -61,6 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"TO_CHAR(6.5,'FM999G999G999D90')", "6,50"}, ValueCase{"TO_CHAR(123,'00')", "###"},
         ValueCase{"TO_CHAR(0.5)", ",5"}, ValueCase{"TO_CHAR(12)", "12"}, ValueCase{"TO_CHAR('abc')", "abc"},
         ValueCase{"TO_CHAR(NULL,'00')", "<null>"},
+        // Zero masks on whole numbers (the per-row case) and their edges.
+        ValueCase{"TO_CHAR(0,'00')", " 00"}, ValueCase{"TO_CHAR(99,'00')", " 99"},
+        ValueCase{"TO_CHAR(-123,'00')", "###"}, ValueCase{"TO_CHAR('7','000')", " 007"},
+        ValueCase{"TO_CHAR(2.5,'00')", " 03"}, ValueCase{"TO_CHAR(-0.4,'00')", " 00"},
+        ValueCase{"TO_CHAR(-9223372036854775808,'0000000000000000000')", "-9223372036854775808"},
+        ValueCase{"'ação'||12||NULL||-3", "ação12-3"}, ValueCase{"SUBSTR(12345,2,3)", "234"},
+        ValueCase{"SUBSTR('ab'||'ção',3)", "ção"}, ValueCase{"SUBSTR('abc',-5)", "<null>"},
         ValueCase{"REPLACE(TO_CHAR(12.5,'FM999900D00'),',',':')", "12:50"}));
 
 TEST(OracleSemantics, EmptyLiteralIsNullSoComparisonsFindNothing)

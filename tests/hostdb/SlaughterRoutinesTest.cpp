@@ -127,6 +127,100 @@ TEST_F(SlaughterRoutinesTest, ConcatenaDestinoSeesChangesToTheEnablements)
               QStringLiteral("MI"));
 }
 
+// The routines answer from what they read once; every kind of write to a table they read, by
+// this session or another, committed or taken back, must show in the next answer.
+struct WriteCase
+{
+    const char *why;
+    bool here; // this session; otherwise another connection
+    const char *sql;
+    const char *destination; // CONCATENA_DESTINO(2, 'A') after it; nullptr: NULL
+    const char *anomalies;   // CONCATENA_ANOMALIAS_PONTO_CTRL(2, 'PH', 0, 0, 'AB') after it
+};
+
+TEST_F(SlaughterRoutinesTest, AnswersFollowEveryWriteToTheTablesTheyRead)
+{
+    const WriteCase cases[] = {
+        {"as loaded", true, "SELECT 1", "CHN, MI, EGI", nullptr},
+        {"the key table is no input", true,
+         "INSERT INTO \"VELTO.CLAUSULA_IN\" (CHAVE, NUMERO) VALUES (8, 1)", "CHN, MI, EGI", nullptr},
+        {"a reading changed here", true,
+         "UPDATE \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" SET VALOR_PH = 6.30 WHERE "
+         "ID_HISTORICO_ABERTURA_CAMARA_ITEM = 3",
+         "MI, EGI", nullptr},
+        {"a code recorded elsewhere", false,
+         "INSERT INTO \"VELTO_PEC.HISTORICO_ANOMALIA\" (ID_HISTORICO_ANOMALIA, ID_REGISTRO_ABATE, "
+         "PONTO_CONTROLE, BANDA, CODIGO_ANOMALIA) VALUES (20, 2, 'PH', 'A', 14), (21, 2, 'PH', 'B', 15)",
+         "MI", "14,15"},
+        {"a reason withdrawn", true, "DELETE FROM \"VELTO_PEC.MOTIVO_DESCLASSIFICACAO\" WHERE CODIGO = 14",
+         "MI, EGI", "14,15"},
+        {"the opening matured", false,
+         "UPDATE \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" SET MATURACAO = 1 WHERE "
+         "ID_HISTORICO_ABERTURA_CAMARA = 1",
+         "MI, EGI", "14,15"},
+        {"the reading corrected", true,
+         "UPDATE \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" SET VALOR_PH = 5.62 WHERE "
+         "ID_HISTORICO_ABERTURA_CAMARA_ITEM = 3",
+         "UE, CHN, MI, EGI", "14,15"},
+        {"every code deleted at once", true, "DELETE FROM \"VELTO_PEC.HISTORICO_ANOMALIA\"",
+         "UE, CHN, MI, EGI", nullptr},
+        {"a transaction taken back", true,
+         "BEGIN; UPDATE \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" SET VALOR_PH = NULL;"
+         " SELECT \"VELTO_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO\"(2, 'A'); ROLLBACK",
+         "UE, CHN, MI, EGI", nullptr},
+        {"a savepoint taken back", true,
+         "BEGIN; SAVEPOINT s; INSERT INTO \"VELTO_PEC.HISTORICO_ANOMALIA\" (ID_HISTORICO_ANOMALIA, "
+         "ID_REGISTRO_ABATE, PONTO_CONTROLE, BANDA, CODIGO_ANOMALIA) VALUES (30, 2, 'PH', 'A', 15);"
+         " SELECT \"VELTO_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL\"(2, 'PH', 0, 0, 'AB');"
+         " ROLLBACK TO s; COMMIT",
+         "UE, CHN, MI, EGI", nullptr},
+        {"an enablement switched off elsewhere", false,
+         "UPDATE \"VELTO_PEC.DESTINO_ABATE\" SET ATIVO = 0 WHERE SIGLA = 'UE'", "CHN, MI, EGI", nullptr},
+    };
+    for (const WriteCase &c : cases) {
+        SCOPED_TRACE(c.why);
+        execOk(c.here ? m_db.get() : file(), QString::fromUtf8(c.sql));
+        const QVariant destination =
+            call(QStringLiteral("\"VELTO_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO\"(2, 'A')"));
+        const QVariant anomalies = call(
+            QStringLiteral("\"VELTO_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL\"(2, 'PH', 0, 0, 'AB')"));
+        EXPECT_EQ(destination.isValid() ? destination.toString().toStdString() : "NULL",
+                  c.destination ? c.destination : "NULL");
+        EXPECT_EQ(anomalies.isValid() ? anomalies.toString().toStdString() : "NULL",
+                  c.anomalies ? c.anomalies : "NULL");
+    }
+}
+
+// Inside a transaction with writes not yet committed the routines read the tables per call;
+// ids given as text or as a whole real are the same record.
+TEST_F(SlaughterRoutinesTest, AnswersInsideAWritingTransactionAndForAnyFormOfTheId)
+{
+    execOk(m_db.get(), QStringLiteral("BEGIN; UPDATE \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" SET VALOR_PH = "
+                                      "6.30 WHERE ID_HISTORICO_ABERTURA_CAMARA_ITEM = 3"));
+    for (const char *id : {"2", "2.0", "'2'", "' 2 '"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(call(QStringLiteral("\"VELTO_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO\"(%1, 'A')")
+                           .arg(QLatin1String(id)))
+                      .toString(),
+                  QStringLiteral("MI, EGI"));
+        EXPECT_EQ(call(QStringLiteral("\"VELTO_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL\""
+                                      "(%1, 'PH', 0, 0, 'AB')")
+                           .arg(QLatin1String(id).toString().replace(u'2', u'3')))
+                      .toString(),
+                  QStringLiteral("14,15,99"));
+    }
+    execOk(m_db.get(), QStringLiteral("COMMIT"));
+    for (const char *id : {"2", "2.0", "'2'", "2.5"}) {
+        SCOPED_TRACE(id);
+        const QVariant v = call(
+            QStringLiteral("\"VELTO_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO\"(%1, 'A')").arg(QLatin1String(id)));
+        if (QLatin1String(id) == QLatin1String("2.5"))
+            EXPECT_FALSE(v.isValid());
+        else
+            EXPECT_EQ(v.toString(), QStringLiteral("MI, EGI"));
+    }
+}
+
 // The routines keep their prepared statements between calls; the connection must still close
 // at once, with sqlite3_close (which refuses while a statement is open) as with close_v2.
 TEST_F(SlaughterRoutinesTest, KeptStatementsDoNotHoldTheConnectionOpen)

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace r10::reportkit;
@@ -179,6 +180,98 @@ TEST(JsonDump, StreamedPageByPage)
     QBuffer readOnly(&none);
     readOnly.open(QIODevice::ReadOnly);
     EXPECT_FALSE(writeJson(doc, readOnly));
+}
+
+// Tools compare dumps byte for byte: the hand-written writer must give exactly what Qt's own
+// JSON writer gives for the same objects, escapes, number forms and key order included.
+QJsonObject qtItem(const DisplayItem &item)
+{
+    const auto color = [](const std::optional<QColor> &c) {
+        return c ? QJsonValue(c->name(QColor::HexRgb)) : QJsonValue(QJsonValue::Null);
+    };
+    static const char *const kinds[] = {"text", "rect", "line", "image"};
+    QJsonObject o{{QStringLiteral("kind"), QLatin1String(kinds[static_cast<int>(item.kind)])},
+                  {QStringLiteral("x"), item.x},
+                  {QStringLiteral("y"), item.y},
+                  {QStringLiteral("w"), item.w},
+                  {QStringLiteral("h"), item.h},
+                  {QStringLiteral("color"), color(item.color)},
+                  {QStringLiteral("fill"), color(item.fill)}};
+    if (item.kind == ItemKind::Text) {
+        o.insert(QStringLiteral("text"), item.text);
+        o.insert(QStringLiteral("box"), QJsonObject{{QStringLiteral("x"), item.x + item.boxDx},
+                                                    {QStringLiteral("y"), item.y + item.boxDy},
+                                                    {QStringLiteral("w"), item.boxW},
+                                                    {QStringLiteral("h"), item.boxH}});
+        if (item.scale != 1.0)
+            o.insert(QStringLiteral("scale"), std::round(item.scale * 1000.0) / 1000.0);
+        if (item.clipped)
+            o.insert(QStringLiteral("clipped"), true);
+        o.insert(QStringLiteral("font"), QJsonObject{{QStringLiteral("family"), item.font.family},
+                                                     {QStringLiteral("size"), item.font.size},
+                                                     {QStringLiteral("bold"), item.font.bold},
+                                                     {QStringLiteral("italic"), item.font.italic}});
+    }
+    if (item.kind == ItemKind::Rect || item.kind == ItemKind::Line)
+        o.insert(QStringLiteral("pen"), item.penWidth);
+    return o;
+}
+
+TEST(JsonDump, SameBytesAsQtsJsonWriter)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("Câmara 3 - Resfriamento"),
+        QStringLiteral("aspas \" e barra \\ e / barra"),
+        QStringLiteral("controle \b\f\n\r\t \x01\x1f fim \x7f"),
+        QString::fromUtf16(u"emoji \U0001F404 e sinal \u2028 e \uFFFD"),
+        QString::fromUtf16(u"surrogate solto \xD83D fim"),
+        QString::fromUtf16(u"\xDC04 baixo no início"),
+    };
+    Document doc;
+    Page page{7, {}};
+    int n = 0;
+    for (const QString &text : texts) {
+        DisplayItem item;
+        item.text = text;
+        item.x = -1500 + n;
+        item.y = 2147480000 - n;
+        item.w = n * 1000;
+        item.boxDx = -n;
+        item.boxW = 12345;
+        item.font.size = n % 2 ? 7.5 : 8.0;
+        item.font.italic = n % 3 == 0;
+        item.font.family = n == 2 ? QStringLiteral("Liberation \"Sans\"") : QStringLiteral("Arial");
+        item.scale = n == 3 ? 0.88649 : (n == 4 ? 0.1 : 1.0);
+        item.clipped = n == 5;
+        item.color = n == 1 ? std::optional<QColor>() : std::optional<QColor>(QColor(n * 30, 16, 255));
+        page.items.push_back(item);
+        ++n;
+    }
+    for (ItemKind kind : {ItemKind::Rect, ItemKind::Line, ItemKind::Image}) {
+        DisplayItem item;
+        item.kind = kind;
+        item.w = 284300;
+        item.penWidth = 265;
+        item.fill = QColor(0xC0, 0xC0, 0xC0);
+        item.image = 0;
+        page.items.push_back(item);
+    }
+    doc.pages.push_back(page);
+    doc.pages.push_back(Page{8, {}});
+
+    QByteArray expected = R"({"pages":[)";
+    for (size_t k = 0; k < doc.pages.size(); ++k) {
+        QJsonArray items;
+        for (const DisplayItem &item : doc.pages[k].items)
+            items.append(qtItem(item));
+        expected += (k ? "," : "") +
+                    QJsonDocument(QJsonObject{{QStringLiteral("number"), doc.pages[k].number},
+                                              {QStringLiteral("items"), items}})
+                        .toJson(QJsonDocument::Compact);
+    }
+    expected += "]}";
+    EXPECT_EQ(dumpJson(doc).toStdString(), expected.toStdString());
 }
 
 TEST(JsonDump, RightAlignedTextEndsAtItsBoxEdge)

@@ -5,7 +5,9 @@
 #include "data/Errors.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <sqlite3.h>
+#include <string>
 
 namespace r10::data::oracle {
 
@@ -43,6 +45,28 @@ void resultError(sqlite3_context *ctx, const char *message)
     sqlite3_result_error(ctx, message, -1);
 }
 
+// The bytes of a text or blob argument when they are plain ASCII, where bytes and characters
+// are one and the same: per-row work then needs no QString. nullptr otherwise.
+const char *asciiBytes(sqlite3_value *v, int &size)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    size = sqlite3_value_bytes(v);
+    if (!p)
+        return nullptr;
+    for (int k = 0; k < size; ++k) {
+        if (static_cast<unsigned char>(p[k]) >= 0x80)
+            return nullptr;
+    }
+    return p;
+}
+
+void resultBytes(sqlite3_context *ctx, const char *p, size_t size)
+{
+    if (size == 0)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_text(ctx, p, static_cast<int>(size), SQLITE_TRANSIENT);
+}
+
 bool anyNull(int argc, sqlite3_value **argv)
 {
     for (int k = 0; k < argc; ++k) {
@@ -56,6 +80,27 @@ void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
+    const int type = sqlite3_value_type(argv[0]);
+    int size = 0;
+    if (type == SQLITE_TEXT || type == SQLITE_INTEGER) {
+        if (const char *p = asciiBytes(argv[0], size)) {
+            const qint64 len = size;
+            qint64 position = qint64(sqlite3_value_double(argv[1]));
+            if (position == 0)
+                position = 1;
+            const qint64 start = position > 0 ? position - 1 : len + position;
+            if (start < 0 || start >= len)
+                return sqlite3_result_null(ctx);
+            qint64 count = len - start;
+            if (argc == 3) {
+                const qint64 wanted = qint64(sqlite3_value_double(argv[2]));
+                if (wanted < 1)
+                    return sqlite3_result_null(ctx);
+                count = std::min(count, wanted);
+            }
+            return resultBytes(ctx, p + start, static_cast<size_t>(count));
+        }
+    }
     const QList<uint> chars = textOf(argv[0])->toUcs4();
     const qint64 len = chars.size();
     qint64 position = qint64(sqlite3_value_double(argv[1]));
@@ -170,12 +215,31 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    QString out;
+    // Whole numbers and ASCII text go byte for byte; the rest takes Oracle's conversions.
+    std::string out;
     for (int k = 0; k < argc; ++k) {
-        if (const auto t = textOf(argv[k]))
-            out += *t;
+        switch (sqlite3_value_type(argv[k])) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER: {
+            char buf[24];
+            const auto res = std::to_chars(buf, buf + sizeof buf, sqlite3_value_int64(argv[k]));
+            out.append(buf, res.ptr);
+            break;
+        }
+        case SQLITE_FLOAT:
+            out += textOf(argv[k])->toStdString();
+            break;
+        default: {
+            int size = 0;
+            if (const char *p = asciiBytes(argv[k], size))
+                out.append(p, static_cast<size_t>(size));
+            else
+                out += textOf(argv[k])->toStdString();
+        }
+        }
     }
-    resultText(ctx, out);
+    resultBytes(ctx, out.data(), out.size());
 }
 
 void fnDivide(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -215,10 +279,45 @@ bool looksLikeStoredDate(const QString &text)
     return re.match(text).hasMatch();
 }
 
+// The masks of zeros only ('00', '0000') on a whole number, the product's per-row case: a sign
+// place (blank or '-'), then the digits padded with zeros; '#' all along when they do not fit.
+bool zeroMask(sqlite3_context *ctx, sqlite3_value *value, sqlite3_value *format)
+{
+    if (sqlite3_value_type(format) != SQLITE_TEXT)
+        return false;
+    const auto *mask = reinterpret_cast<const char *>(sqlite3_value_text(format));
+    const int places = sqlite3_value_bytes(format);
+    if (!mask || places < 1 || places > 19)
+        return false;
+    for (int k = 0; k < places; ++k) {
+        if (mask[k] != '0')
+            return false;
+    }
+    if (sqlite3_value_numeric_type(value) != SQLITE_INTEGER)
+        return false;
+    const sqlite3_int64 v = sqlite3_value_int64(value);
+    const unsigned long long magnitude = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : v;
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, magnitude);
+    const int count = static_cast<int>(res.ptr - digits);
+    std::string out;
+    if (count > places) {
+        out.assign(static_cast<size_t>(places) + 1, '#');
+    } else {
+        out += v < 0 ? '-' : ' ';
+        out.append(static_cast<size_t>(places - count), '0');
+        out.append(digits, res.ptr);
+    }
+    resultBytes(ctx, out.data(), out.size());
+    return true;
+}
+
 void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
+    if (argc == 2 && zeroMask(ctx, argv[0], argv[1]))
+        return;
     const int type = sqlite3_value_type(argv[0]);
     if (argc == 1) {
         const QString t = *textOf(argv[0]);
