@@ -397,6 +397,9 @@ void TNumEdit::paintEvent(QPaintEvent *event)
     r = r.marginsRemoved(textMargins());
     r.adjust(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
     painter.setClipRect(r);
+    // drawText puts the font's leading above the first line and the line edit's own layout does
+    // not: with a font that has one, the number would jump down whenever the box lost focus.
+    r.translate(0, -std::max(0, fontMetrics().leading()));
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(r, int(FAlignment | Qt::AlignTop), DisplayText());
