@@ -118,6 +118,7 @@ private:
             m_pageRecord = m_lastRecord = m_placing;
     }
     void resolvePageCount();
+    QString visiblePart(const FontSpec &font, const QString &line, const LineFit &fit);
 
     TppReport &m_report;
     Document &m_doc;
@@ -264,13 +265,14 @@ void Generator::resolvePageCount()
         for (DisplayItem &item : page.items) {
             if (!item.deferredPageCount)
                 continue;
-            item.text = pageNoText(page.number, count);
+            const QString text = pageNoText(page.number, count);
             const TextAlign align = item.align == 1   ? TextAlign::Center
                                     : item.align == 2 ? TextAlign::Right
                                                       : TextAlign::Left;
             const Span reserved{item.x + item.boxDx, item.boxW};
             const LineFit fit =
-                fitLine(m_text.width(item.font, item.text), reserved, align, item.autoSize, item.font.size);
+                fitLine(m_text.width(item.font, text), reserved, align, item.autoSize, item.font.size);
+            item.text = visiblePart(item.font, text, fit);
             item.x = fit.run.left;
             item.w = fit.run.width;
             item.boxDx = fit.box.left - item.x;
@@ -280,6 +282,16 @@ void Generator::resolvePageCount()
             item.deferredPageCount = false;
         }
     }
+}
+
+// A cut run keeps only the characters that show in its box: the text a PDF viewer finds or copies
+// is the text on the page, not what lies hidden past the edge.
+QString Generator::visiblePart(const FontSpec &font, const QString &line, const LineFit &fit)
+{
+    if (!fit.clipped)
+        return line;
+    const Um room = static_cast<Um>(fit.box.width / std::max(fit.scale, 1e-6));
+    return line.left(m_text.fittingLength(font, line, room));
 }
 
 std::vector<TppDBCalc *> Generator::calcsOf(TppCustomReport &report)
@@ -365,7 +377,7 @@ Um Generator::renderText(TppText &element, const QString &text, std::vector<Disp
                                     element.AutoSize, element.Font.size);
         DisplayItem item;
         item.kind = ItemKind::Text;
-        item.text = line;
+        item.text = visiblePart(element.Font, line, fit);
         item.font = element.Font;
         item.color = element.FontColor;
         item.ascent = fm.ascent;

@@ -1,6 +1,7 @@
 #include "TextMeasure.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <cmath>
 
 namespace r10::reportkit {
@@ -55,6 +56,18 @@ Um TextMeasure::width(const FontSpec &font, const QString &text)
     if (e.widths.size() < 20000)
         e.widths.insert(text, w);
     return w;
+}
+
+qsizetype TextMeasure::fittingLength(const FontSpec &font, const QString &text, Um boxWidth)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype fit = 0;
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+        if (width(font, text.left(at)) > boxWidth)
+            break;
+        fit = at;
+    }
+    return fit;
 }
 
 QStringList TextMeasure::wrap(const FontSpec &font, const QString &text, Um boxWidth)

@@ -492,6 +492,14 @@ TEST(TextElements, TheDumpGivesEachTextItsBoxAndHowItWasFitted)
     EXPECT_EQ(box[QStringLiteral("h")].toInt(), mm(4));
     EXPECT_NEAR(item[QStringLiteral("scale")].toDouble(), 6.0 / 8.0, 1e-3);
     EXPECT_TRUE(item[QStringLiteral("clipped")].toBool());
+    // Only the characters that show are text: a PDF viewer finds and copies nothing hidden.
+    const QString shown = item[QStringLiteral("text")].toString();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(kLong.startsWith(shown));
+    TextMeasure measure;
+    const FontSpec font;
+    EXPECT_LE(measure.width(font, shown) * 6 / 8, mm(20));
+    EXPECT_GT(measure.width(font, kLong.left(shown.size() + 1)) * 6 / 8, mm(20));
 }
 
 TEST(TextElements, PaintedInkStaysInsideTheBox)
