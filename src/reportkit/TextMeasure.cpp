@@ -8,7 +8,14 @@ namespace r10::reportkit {
 
 QFont layoutFont(const FontSpec &fontSpec)
 {
+    // A plant's data may hold any script: what the house font lacks comes from families that
+    // cover it, tried in this order before the system's own fallback (DejaVu Sans for most
+    // scripts, Amiri for Arabic in italic too, Symbola for symbols and emoji). Arial's metric twin
+    // comes first, so a machine without Arial still lays every line out as Arial would.
+    static const QStringList fallbacks{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                                       QStringLiteral("Amiri"), QStringLiteral("Symbola")};
     QFont font(fontSpec.family);
+    font.setFamilies(QStringList{fontSpec.family} + fallbacks);
     font.setPixelSize(std::max(1, points(fontSpec.size)));
     font.setBold(fontSpec.bold);
     font.setItalic(fontSpec.italic);

@@ -4,6 +4,8 @@
 #include "reportkit/TextFit.h"
 #include "reportkit/TextMeasure.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -559,6 +561,26 @@ TEST(TextWrapping, AListWithoutBlanksBreaksAfterItsCommas)
     ASSERT_GE(digits.size(), 2);
     for (const QString &line : digits)
         EXPECT_LE(measure.width(font, line), mm(10));
+}
+
+} // namespace
+
+namespace {
+
+// A plant's data in any script prints readably: the house font's set-up reaches a font for it.
+TEST(Fonts, EveryScriptOfAPlantHasAGlyph)
+{
+    for (const bool italic : {false, true}) {
+        FontSpec spec;
+        spec.italic = italic;
+        const QString family = QFontInfo(layoutFont(spec)).family();
+        EXPECT_TRUE(family == QLatin1String("Arial") || family == QLatin1String("Liberation Sans"))
+            << family.toStdString() << ": Arial's metrics lay every line out";
+        const QFontMetricsF metrics(layoutFont(spec));
+        for (const char32_t c : {U'A', U'Ç', U'\U0001F402', U'س', U'ع', U'א'})
+            EXPECT_TRUE(metrics.inFontUcs4(c))
+                << "U+" << std::hex << static_cast<unsigned>(c) << (italic ? " italic" : "");
+    }
 }
 
 } // namespace
