@@ -59,7 +59,18 @@ Um TextMeasure::width(const FontSpec &font, const QString &text)
     const auto it = e.widths.constFind(text);
     if (it != e.widths.constEnd())
         return *it;
-    const Um w = static_cast<Um>(std::ceil(e.fm.horizontalAdvance(text)));
+    // Qt's fixed-point advance overflows past some 30 m of text (a list of thousands of values):
+    // long texts are measured in pieces, which add up as kerning is off.
+    constexpr qsizetype piece = 1024;
+    double advance = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = std::min(piece, text.size() - at);
+        if (at + n < text.size() && text.at(at + n - 1).isHighSurrogate())
+            ++n;
+        advance += e.fm.horizontalAdvance(text.mid(at, n));
+        at += n;
+    }
+    const Um w = static_cast<Um>(std::min(std::ceil(advance), 2e9));
     if (e.widths.size() < 20000)
         e.widths.insert(text, w);
     return w;
@@ -80,13 +91,11 @@ qsizetype TextMeasure::fittingLength(const FontSpec &font, const QString &text, 
 QStringList TextMeasure::wrap(const FontSpec &font, const QString &text, Um boxWidth)
 {
     QStringList lines;
-    if (width(font, text) <= boxWidth && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\n\\r\\x{2028}\\x{2029}]"));
+    const bool breaks = text.contains(lineBreak);
+    if (!breaks && width(font, text) <= boxWidth)
         return {text};
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList paragraphs = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
-                                       ? text.split(lineBreak)
-                                       : QStringList{text};
+    const QStringList paragraphs = breaks ? text.split(lineBreak) : QStringList{text};
     for (const QString &paragraph : paragraphs) {
         const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QString line;

@@ -567,6 +567,98 @@ TEST(TextWrapping, AListWithoutBlanksBreaksAfterItsCommas)
 
 namespace {
 
+// One label on a title band, its lines as printed.
+QStringList printedLines(const std::function<void(TppLabel &)> &setUp)
+{
+    TppReport report;
+    smallPage(report, false);
+    report.TitleBand().Height = mm(5);
+    report.TitleBand().HeightMode = PrintHeight::Dynamic;
+    TppLabel &label = addLabel(report.TitleBand(), QString(), mm(5), mm(1));
+    setUp(label);
+    const Document &doc = report.Generate();
+    expectInsideBoxes(report, doc);
+    QStringList lines;
+    for (const DisplayItem &item : doc.pages.front().items)
+        if (item.kind == ItemKind::Text) {
+            EXPECT_FALSE(item.clipped) << item.text.toStdString();
+            lines << item.text;
+        }
+    return lines;
+}
+
+TEST(TextOptions, ALineBreakInAOneLineBoxReadsAsABlank)
+{
+    for (const QString &text : {QStringLiteral("E\nQUEBRA"), QStringLiteral("E\r\nQUEBRA"),
+                                QStringLiteral("E\rQUEBRA"), QStringLiteral("E\u2028QUEBRA")})
+        EXPECT_EQ(printedLines([&](TppLabel &l) { l.Caption = text; }),
+                  QStringList{QStringLiteral("E QUEBRA")});
+    EXPECT_EQ(printedLines([](TppLabel &l) {
+                  l.Caption = QStringLiteral("E\nQUEBRA");
+                  l.WordWrap = l.Stretch = true;
+              }),
+              (QStringList{QStringLiteral("E"), QStringLiteral("QUEBRA")}));
+}
+
+TEST(TextOptions, ACodeCondensesBeforeItWraps)
+{
+    TextMeasure measure;
+    FontSpec font;
+    font.size = 7;
+    const QString digits = QStringLiteral("076012345678901");
+    const QString tag = QStringLiteral("ABCDEFGHIJKLMNO");
+    // Too wide at 7 pt, wide enough at 6 pt for the digits, not for the letters.
+    const Um width = measure.width(font, digits) * 6 / 7 + 200;
+    ASSERT_GT(measure.width(font, tag) * 6 / 7, width);
+    auto cell = [&](const QString &text) {
+        return printedLines([&](TppLabel &l) {
+            l.Caption = text;
+            l.Font = font;
+            l.Width = width;
+            l.WordWrap = l.Stretch = l.CondenseBeforeWrap = true;
+        });
+    };
+    EXPECT_EQ(cell(digits), QStringList{digits}) << "condensed, on one line";
+    const QStringList lines = cell(tag);
+    EXPECT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), tag) << "whole, over two lines";
+}
+
+TEST(TextOptions, AListStopsAtItsLinesWithTheCountOfTheRest)
+{
+    QStringList values;
+    for (int v = 1; v <= 23000; ++v)
+        values << QString::number(v);
+    const QStringList lines = printedLines([&](TppLabel &l) {
+        l.Caption = values.join(QStringLiteral(", "));
+        l.Width = mm(80);
+        l.WordWrap = l.Stretch = true;
+        l.MaxLines = 3;
+        l.ListSeparator = QStringLiteral(", ");
+        l.MoreCaption = [](qsizetype rest) { return QStringLiteral("… e mais %1").arg(rest); };
+    });
+    ASSERT_EQ(lines.size(), 3);
+    const QString all = lines.join(u' ');
+    const qsizetype more = all.indexOf(QStringLiteral(" … e mais "));
+    ASSERT_GT(more, 0) << all.toStdString();
+    const QStringList shown = all.left(more).split(QStringLiteral(", "));
+    EXPECT_EQ(shown, values.mid(0, shown.size()));
+    EXPECT_EQ(shown.size() + all.mid(more + 10).toInt(), 23000) << all.toStdString();
+    // One value more would not have fitted in three lines.
+    TextMeasure measure;
+    const QString longer = values.mid(0, shown.size() + 1).join(QStringLiteral(", ")) +
+                           QStringLiteral(" … e mais %1").arg(23000 - shown.size() - 1);
+    EXPECT_GT(measure.wrap(FontSpec{}, longer, mm(80)).size(), 3);
+    // A list that fits is printed as it is.
+    EXPECT_EQ(printedLines([](TppLabel &l) {
+                  l.Caption = QStringLiteral("1, 2, 3");
+                  l.WordWrap = l.Stretch = true;
+                  l.MaxLines = 1;
+                  l.ListSeparator = QStringLiteral(", ");
+              }),
+              QStringList{QStringLiteral("1, 2, 3")});
+}
+
 // A plant's data in any script prints readably: the house font's set-up reaches a font for it.
 TEST(Fonts, EveryScriptOfAPlantHasAGlyph)
 {
