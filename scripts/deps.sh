@@ -8,7 +8,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
   libqt6sql6-sqlite g++-mingw-w64-i686
-  fonts-liberation fonts-dejavu-core fonts-freefont-ttf
+  fonts-liberation fonts-dejavu-core fonts-freefont-ttf fonts-hosny-amiri fonts-symbola
   poppler-utils xvfb xauth
   python3
   clang-14 libclang-rt-14-dev llvm-14

@@ -75,6 +75,14 @@ public:
     TextAlign Alignment = TextAlign::Left;
     bool WordWrap = false;
     bool Stretch = false;  // the element grows to hold every wrapped line
+    // With WordWrap: a line is first condensed (down to the smallest size) and only what still
+    // does not fit goes on to the next line, so a code prints whole on one line when it can.
+    bool CondenseBeforeWrap = false;
+    // With WordWrap, a list of values: at most this many lines (0: no limit), cut after a whole
+    // value (values end at ListSeparator); the last line ends with MoreCaption(values left out).
+    int MaxLines = 0;
+    QString ListSeparator;
+    std::function<QString(qsizetype)> MoreCaption;
     bool AutoSize = false; // the box is as wide as the text, growing away from its alignment edge
     bool Transparent = true;
     QColor Color = Qt::white; // background when not transparent

@@ -6,6 +6,7 @@
 #include "TextFit.h"
 #include "TextMeasure.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -105,6 +106,8 @@ private:
 
     // Placement.
     void placeBand(Flow &flow, BandInstance &band, Um x);
+    void placeHeaders(std::vector<BandInstance> &headers, Um x);
+    void placeWithHeaders(std::vector<BandInstance> &headers, BandInstance &detail, Um x);
     void placeBandFlowing(Flow &flow, BandInstance &band, Um x);
     void placeChild(Flow &flow, ChildContent &child, Um x);
     void placeChildFlowing(Flow &flow, ChildContent &child, Um x);
@@ -118,6 +121,8 @@ private:
             m_pageRecord = m_lastRecord = m_placing;
     }
     void resolvePageCount();
+    QString visiblePart(const FontSpec &font, const QString &line, const LineFit &fit);
+    QString cutList(const TppText &element, const QString &text, Um width);
 
     TppReport &m_report;
     Document &m_doc;
@@ -182,20 +187,31 @@ void Generator::run()
             pipeline->MoveTo(r);
         m_placing = pipeline ? r : -1;
         const size_t firstHeader = (r == 0 || !pipeline) ? 0 : breakLevel(r - 1, r);
+        // Group headers wait for the row they head: a header is never left at the foot of a
+        // page whose first row went on to the next.
+        std::vector<BandInstance> headers;
         for (size_t g = firstHeader; g < groups.size(); ++g) {
             TppGroup &group = *groups[g];
-            if (group.NewPage && !m_flow.atTop())
+            if (group.NewPage && !m_flow.atTop()) {
+                placeHeaders(headers, x);
                 m_flow.breakPage();
+            }
             if (auto instance = renderBand(group.Header, m_report))
-                placeBand(m_flow, *instance, x);
+                headers.push_back(std::move(*instance));
         }
         if (detail) {
             if (detail->PrintCount > 0 && m_detailsOnPage >= detail->PrintCount)
                 m_flow.breakPage();
             if (auto instance = renderBand(*detail, m_report)) {
-                placeBand(m_flow, *instance, x);
+                placeWithHeaders(headers, *instance, x);
                 ++m_detailsOnPage;
+            } else {
+                placeHeaders(headers, x);
             }
+        } else {
+            placeHeaders(headers, x);
+        }
+        if (detail) {
             // Totals count a row once it is on a page.
             accumulate(calcs, m_report);
         }
@@ -264,13 +280,14 @@ void Generator::resolvePageCount()
         for (DisplayItem &item : page.items) {
             if (!item.deferredPageCount)
                 continue;
-            item.text = pageNoText(page.number, count);
+            const QString text = pageNoText(page.number, count);
             const TextAlign align = item.align == 1   ? TextAlign::Center
                                     : item.align == 2 ? TextAlign::Right
                                                       : TextAlign::Left;
             const Span reserved{item.x + item.boxDx, item.boxW};
             const LineFit fit =
-                fitLine(m_text.width(item.font, item.text), reserved, align, item.autoSize, item.font.size);
+                fitLine(m_text.width(item.font, text), reserved, align, item.autoSize, item.font.size);
+            item.text = visiblePart(item.font, text, fit);
             item.x = fit.run.left;
             item.w = fit.run.width;
             item.boxDx = fit.box.left - item.x;
@@ -280,6 +297,46 @@ void Generator::resolvePageCount()
             item.deferredPageCount = false;
         }
     }
+}
+
+// A cut run keeps only the characters that show in its box: the text a PDF viewer finds or copies
+// is the text on the page, not what lies hidden past the edge.
+QString Generator::visiblePart(const FontSpec &font, const QString &line, const LineFit &fit)
+{
+    if (!fit.clipped)
+        return line;
+    const Um room = static_cast<Um>(fit.box.width / std::max(fit.scale, 1e-6));
+    return line.left(m_text.fittingLength(font, line, room));
+}
+
+// As many whole values as MaxLines lines hold together with the count of the rest: a list of
+// thousands stays inside the page it heads.
+QString Generator::cutList(const TppText &element, const QString &text, Um width)
+{
+    if (element.ListSeparator.isEmpty())
+        return text;
+    const QStringList values = text.split(element.ListSeparator);
+    const qsizetype count = values.size();
+    auto shown = [&](qsizetype k) {
+        QString cut = values.mid(0, k).join(element.ListSeparator);
+        const QString more = element.MoreCaption ? element.MoreCaption(count - k) : QStringLiteral("…");
+        return cut.isEmpty() ? more : cut + QLatin1Char(' ') + more;
+    };
+    auto fits = [&](qsizetype k) {
+        return m_text.wrap(element.Font, shown(k), width).size() <= element.MaxLines;
+    };
+    // No line holds more values than separators side by side would fill.
+    const Um separator = std::max<Um>(1, m_text.width(element.Font, element.ListSeparator));
+    qsizetype low = 0;
+    qsizetype high = std::min<qsizetype>(count - 1, qsizetype(element.MaxLines) * (width / separator + 1));
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return shown(low);
 }
 
 std::vector<TppDBCalc *> Generator::calcsOf(TppCustomReport &report)
@@ -340,13 +397,30 @@ QVariant Generator::fieldValue(Pipeline *pipeline, const QString &field) const
     return pipeline->FieldValue(field);
 }
 
+// A box of one line shows a line break of its value as a blank: the words stay apart.
+QString singleLine(QString text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\n\\r\\x{2028}\\x{2029}]"));
+    if (text.contains(lineBreak))
+        text.replace(lineBreak, QStringLiteral(" "));
+    return text;
+}
+
 Um Generator::renderText(TppText &element, const QString &text, std::vector<DisplayItem> &out)
 {
     const FontMetrics fm = m_text.metrics(element.Font);
     const Span available =
         availableBox({element.Left, element.Width}, m_area, element.Alignment, element.AutoSize);
     const bool wrap = element.WordWrap && !element.AutoSize;
-    const QStringList lines = wrap ? m_text.wrap(element.Font, text, available.width) : QStringList{text};
+    QStringList lines{singleLine(text)};
+    if (wrap) {
+        Um wrapWidth = available.width;
+        if (element.CondenseBeforeWrap && element.Font.size > kMinPointSize)
+            wrapWidth = static_cast<Um>(available.width * element.Font.size / kMinPointSize);
+        lines = m_text.wrap(element.Font, text, wrapWidth);
+        if (element.MaxLines > 0 && lines.size() > element.MaxLines)
+            lines = m_text.wrap(element.Font, cutList(element, text, wrapWidth), wrapWidth);
+    }
     // A grown box adds whole lines, so it keeps the room its one-line design leaves below the text.
     const Um extra = static_cast<Um>(lines.size() - 1) * fm.lineSpacing;
     const Um height = element.Stretch ? std::max(element.Height, fm.height) + extra : element.Height;
@@ -365,7 +439,7 @@ Um Generator::renderText(TppText &element, const QString &text, std::vector<Disp
                                     element.AutoSize, element.Font.size);
         DisplayItem item;
         item.kind = ItemKind::Text;
-        item.text = line;
+        item.text = visiblePart(element.Font, line, fit);
         item.font = element.Font;
         item.color = element.FontColor;
         item.ascent = fm.ascent;
@@ -687,6 +761,42 @@ void Generator::placeBand(Flow &flow, BandInstance &band, Um x)
     placeBandFlowing(flow, band, x);
 }
 
+void Generator::placeHeaders(std::vector<BandInstance> &headers, Um x)
+{
+    for (BandInstance &header : headers)
+        placeBand(m_flow, header, x);
+    headers.clear();
+}
+
+// The headers go where the start of their row goes: together on this page when the row fits
+// after them, else together on a fresh page; a row kept together that is longer than a page
+// starts right below its headers there and continues over the pages.
+void Generator::placeWithHeaders(std::vector<BandInstance> &headers, BandInstance &detail, Um x)
+{
+    if (headers.empty()) {
+        placeBand(m_flow, detail, x);
+        return;
+    }
+    auto together = [&](Flow &f) {
+        for (BandInstance &header : headers)
+            placeBandFlowing(f, header, x);
+        placeBandFlowing(f, detail, x);
+    };
+    const bool kept =
+        !detail.nested.empty() && std::all_of(detail.nested.begin(), detail.nested.end(),
+                                              [](const NestedChild &n) { return n.content->keepTogether; });
+    if (!m_flow.isDry() && !m_flow.atTop() && !fits(m_flow, together, false) &&
+        (kept || fits(m_flow, together, true)))
+        m_flow.breakPage();
+    for (BandInstance &header : headers)
+        placeBand(m_flow, header, x);
+    headers.clear();
+    if (kept)
+        placeBandFlowing(m_flow, detail, x);
+    else
+        placeBand(m_flow, detail, x);
+}
+
 void Generator::placeBandFlowing(Flow &flow, BandInstance &band, Um x)
 {
     if (band.block.height > flow.free() && !flow.atTop()) {
@@ -776,8 +886,10 @@ void Generator::placeChildFlowing(Flow &flow, ChildContent &child, Um x)
 {
     for (BandInstance &title : child.title)
         placeBand(flow, title, x);
+    // The summary's own lines (a sum) stay with the last row they close.
+    const Um summaryTop = child.summary.empty() ? 0 : child.summary.front().block.height;
     placeColumns(flow, x, child.columns, child.columnHeader ? &*child.columnHeader : nullptr,
-                 child.columnFooter ? &*child.columnFooter : nullptr, child.rows);
+                 child.columnFooter ? &*child.columnFooter : nullptr, child.rows, summaryTop);
     for (BandInstance &summary : child.summary)
         placeBand(flow, summary, x);
 }

@@ -153,7 +153,7 @@ void Flow::place(const Block &block, Um x)
 namespace {
 
 void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &columns, const Block *header,
-                         const Block *footer, const std::vector<Block> &rows)
+                         const Block *footer, const std::vector<Block> &rows, Um keepWithLast)
 {
     const Um headerHeight = header ? header->height : 0;
     const Um footerHeight = footer ? footer->height : 0;
@@ -207,7 +207,8 @@ void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &columns, const Bloc
     startColumn();
     for (const Block &row : rows) {
         auto room = [&] { return flow.free() - footerHeight; };
-        if (row.height > room()) {
+        const Um need = row.height + (&row == &rows.back() ? keepWithLast : 0);
+        if (need > room()) {
             if (rowsInColumn > 0) {
                 nextColumn();
             } else if (columnTop > flow.top()) {
@@ -294,14 +295,14 @@ void placeAcrossThenDown(Flow &flow, Um x, const ColumnSpec &columns, const Bloc
 } // namespace
 
 void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
-                  const std::vector<Block> &rows)
+                  const std::vector<Block> &rows, Um keepWithLast)
 {
     if (rows.empty() || flow.overflowed())
         return;
     if (columns.acrossFirst)
         placeAcrossThenDown(flow, x, columns, header, footer, rows);
     else
-        placeDownThenAcross(flow, x, columns, header, footer, rows);
+        placeDownThenAcross(flow, x, columns, header, footer, rows, keepWithLast);
 }
 
 } // namespace r10::reportkit

@@ -86,8 +86,9 @@ struct ColumnSpec
 
 // Detail rows in columns. Down then across: a column takes rows down to the page bottom, the
 // next column starts at the same top, and after the last column the page breaks. The column
-// header is repeated at the top of every column that receives rows, on every page.
+// header is repeated at the top of every column that receives rows, on every page. The last row
+// goes on only where keepWithLast more fits below it, so what follows (a sum) never stands alone.
 void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
-                  const std::vector<Block> &rows);
+                  const std::vector<Block> &rows, Um keepWithLast = 0);
 
 } // namespace r10::reportkit

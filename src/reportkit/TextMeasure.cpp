@@ -1,13 +1,21 @@
 #include "TextMeasure.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <cmath>
 
 namespace r10::reportkit {
 
 QFont layoutFont(const FontSpec &fontSpec)
 {
+    // A plant's data may hold any script: what the house font lacks comes from families that
+    // cover it, tried in this order before the system's own fallback (DejaVu Sans for most
+    // scripts, Amiri for Arabic in italic too, Symbola for symbols and emoji). Arial's metric twin
+    // comes first, so a machine without Arial still lays every line out as Arial would.
+    static const QStringList fallbacks{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                                       QStringLiteral("Amiri"), QStringLiteral("Symbola")};
     QFont font(fontSpec.family);
+    font.setFamilies(QStringList{fontSpec.family} + fallbacks);
     font.setPixelSize(std::max(1, points(fontSpec.size)));
     font.setBold(fontSpec.bold);
     font.setItalic(fontSpec.italic);
@@ -51,22 +59,43 @@ Um TextMeasure::width(const FontSpec &font, const QString &text)
     const auto it = e.widths.constFind(text);
     if (it != e.widths.constEnd())
         return *it;
-    const Um w = static_cast<Um>(std::ceil(e.fm.horizontalAdvance(text)));
+    // Qt's fixed-point advance overflows past some 30 m of text (a list of thousands of values):
+    // long texts are measured in pieces, which add up as kerning is off.
+    constexpr qsizetype piece = 1024;
+    double advance = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = std::min(piece, text.size() - at);
+        if (at + n < text.size() && text.at(at + n - 1).isHighSurrogate())
+            ++n;
+        advance += e.fm.horizontalAdvance(text.mid(at, n));
+        at += n;
+    }
+    const Um w = static_cast<Um>(std::min(std::ceil(advance), 2e9));
     if (e.widths.size() < 20000)
         e.widths.insert(text, w);
     return w;
 }
 
+qsizetype TextMeasure::fittingLength(const FontSpec &font, const QString &text, Um boxWidth)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype fit = 0;
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+        if (width(font, text.left(at)) > boxWidth)
+            break;
+        fit = at;
+    }
+    return fit;
+}
+
 QStringList TextMeasure::wrap(const FontSpec &font, const QString &text, Um boxWidth)
 {
     QStringList lines;
-    if (width(font, text) <= boxWidth && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\n\\r\\x{2028}\\x{2029}]"));
+    const bool breaks = text.contains(lineBreak);
+    if (!breaks && width(font, text) <= boxWidth)
         return {text};
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList paragraphs = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
-                                       ? text.split(lineBreak)
-                                       : QStringList{text};
+    const QStringList paragraphs = breaks ? text.split(lineBreak) : QStringList{text};
     for (const QString &paragraph : paragraphs) {
         const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QString line;

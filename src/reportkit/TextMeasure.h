@@ -32,6 +32,9 @@ public:
     // Lines of text within width: breaks at blanks, and inside a word only when the word alone
     // is wider than the box; explicit line breaks are kept.
     QStringList wrap(const FontSpec &font, const QString &text, Um width);
+    // How many leading characters of text fit within width, never splitting a character that
+    // takes several code units.
+    qsizetype fittingLength(const FontSpec &font, const QString &text, Um width);
 
 private:
     struct Entry;

@@ -152,7 +152,8 @@ void RecriaLegendaGeral(data::ClientDataSet &legendaGeral)
     legendaGeral.Close();
     legendaGeral.SetIndexFieldNames(QString());
     legendaGeral.FieldDefs().clear();
-    legendaGeral.FieldDefs().push_back({QStringLiteral("descricao"), data::FieldType::String, 88});
+    // Held whole: a cut text would never match the one it repeats, and would lose its maturation.
+    legendaGeral.FieldDefs().push_back({QStringLiteral("descricao"), data::FieldType::String, 0});
     legendaGeral.FieldDefs().push_back({QStringLiteral("ph"), data::FieldType::String, 39});
     legendaGeral.CreateDataSet();
 }

@@ -31,8 +31,10 @@ void buildLotGrid(TppChildReport &child, const R10LayoutDataSets &dataSets)
 
     TppBand &detail = child.DetailBand();
     detail.Height = mm(4.763);
-    dbText(detail.Elements, QStringLiteral("ppDBTextLote"), QStringLiteral("LOTE"), {0, 0.794, step, 0},
-           {7, false, TextAlign::Right})
+    // Four-digit lots condense rather than run into the next: a blank's width stays between them.
+    constexpr double blank = 0.7;
+    dbText(detail.Elements, QStringLiteral("ppDBTextLote"), QStringLiteral("LOTE"),
+           {blank, 0.794, step - blank, 0}, {7, false, TextAlign::Right})
         .BlankWhenZero = true;
 }
 
@@ -54,7 +56,8 @@ constexpr ItemColumn kItemColumns[] = {
     {{38.626, 58.47}, "SISBOV", nullptr, "NUMERO_DIA", TextAlign::Center},
     {{58.206, 66.673}, "pH", nullptr, "VALOR_PH", TextAlign::Right},
     {{66.408, 122.242}, "Conforme Para", nullptr, "STATUS", TextAlign::Center},
-    {{121.973, 141.552}, "Motivo Descla-", "ssificação", "ANOMALIAS", TextAlign::Center},
+    // Narrowed by the left margin so the second column ends at the printable width.
+    {{121.973, 140.282}, "Motivo Descla-", "ssificação", "ANOMALIAS", TextAlign::Center},
 };
 constexpr double kItemHeaderHeight = 7.144;
 constexpr double kItemRowHeight = 3.704;
@@ -121,11 +124,17 @@ void buildItemDetail(TppBand &detail)
                    insetText(cell, size == 6 ? 0.529 : 0.265, size), {size, false, column.align});
         if (field == QLatin1String("VALOR_PH"))
             text.DisplayFormat = QStringLiteral("#,0.00;-#,0.00");
-        // Forty characters of anomaly codes need more than the cell's one line at the smallest size.
-        if (field == QLatin1String("ANOMALIAS"))
-            wrapping(text);
+        // Forty characters of anomaly codes need more than the cell's one line at the smallest size;
+        // any other value is condensed first and wraps only what the smallest size cannot hold, so
+        // an ear tag prints whole.
+        wrapping(text);
+        if (field != QLatin1String("ANOMALIAS"))
+            text.CondenseBeforeWrap = true;
     }
 }
+
+// Right-aligned numbers keep from the right border the inset "Status" keeps from the left one.
+constexpr double kTotalsRight = 63.236 - 1.852;
 
 // Title and column captions of a totals table ("Status" / "Quantidade"), shared with the summary page.
 void totalsCaptions(Elements &e, const QString &prefix, double boxTop, double captionsTop,
@@ -141,7 +150,7 @@ void totalsCaptions(Elements &e, const QString &prefix, double boxTop, double ca
     shape(e, prefix + QStringLiteral("CaixaQuantidade"),
           {41.54, captionsTop, 63.236 - 41.54, captionsHeight});
     label(e, prefix + QStringLiteral("Quantidade"), QStringLiteral("Quantidade"),
-          {42.069, captionsTop + 0.794, 20.638, 0}, {7, false, TextAlign::Right});
+          {42.069, captionsTop + 0.794, kTotalsRight - 42.069, 0}, {7, false, TextAlign::Right});
 }
 
 void totalsRow(TppBand &detail, const QString &prefix, double height)
@@ -156,7 +165,7 @@ void totalsRow(TppBand &detail, const QString &prefix, double height)
     wrapping(dbText(e, prefix + QStringLiteral("DBStatus"), QStringLiteral("STATUS"),
                     {1.852, 0.265, 39.158, 0}, {7}));
     dbText(e, prefix + QStringLiteral("DBQuantidade"), QStringLiteral("QUANTIDADE"),
-           {46.302, 0.265, 15.875, 0}, {7, false, TextAlign::Right});
+           {46.302, 0.265, kTotalsRight - 46.302, 0}, {7, false, TextAlign::Right});
 }
 
 // The enablements of the opening with their accepted pH; each description feeds the report-wide legend.
@@ -172,8 +181,10 @@ void buildOpeningLegend(TppChildReport &child, const R10LayoutDataSets &dataSets
     label(t, QStringLiteral("ppLabelLegendaDescricao"), QStringLiteral("Descrição"), {1.323, 9.26, 60, 0},
           {8});
     shape(t, QStringLiteral("ppShapeLegendaPH"), {72.231, 8.467, 103.981 - 72.231, 4.762 + kRule});
-    dbText(t, QStringLiteral("ppDBTextDescricaoPH"), QStringLiteral("DESCRICAO_PH"), {72.76, 9.26, 30.692, 0},
-           {8, false, TextAlign::Right});
+    // Right-aligned texts keep from the right border the inset the descriptions keep from the left.
+    constexpr double right = 103.981 - 1.323;
+    dbText(t, QStringLiteral("ppDBTextDescricaoPH"), QStringLiteral("DESCRICAO_PH"),
+           {72.76, 9.26, right - 72.76, 0}, {8, false, TextAlign::Right});
 
     TppBand &detail = child.DetailBand();
     detail.Height = mm(3.704);
@@ -183,8 +194,8 @@ void buildOpeningLegend(TppChildReport &child, const R10LayoutDataSets &dataSets
     wrapping(
         dbText(d, QStringLiteral("ppDBText13"), QStringLiteral("DESCRICAO"), {1.323, 0.265, 70.379, 0}, {7}));
     verticalRule(d, QStringLiteral("ppLineLegenda"), 72.231, 0, 3.704);
-    wrapping(dbText(d, QStringLiteral("ppDBTextLegendaPH"), QStringLiteral("PH"), {74.613, 0.265, 28.575, 0},
-                    {7, false, TextAlign::Right}));
+    wrapping(dbText(d, QStringLiteral("ppDBTextLegendaPH"), QStringLiteral("PH"),
+                    {74.613, 0.265, right - 74.613, 0}, {7, false, TextAlign::Right}));
 }
 
 } // namespace
@@ -277,8 +288,8 @@ void buildOpeningTotals(TppBand &band, const R10LayoutDataSets &dataSets)
     Elements &s = summary.Elements;
     shape(s, QStringLiteral("ppShapeTotalSoma"), {0, 0, 63.236, 4.498});
     verticalRule(s, QStringLiteral("ppLineTotalSoma"), 41.54, 0, 4.498).StretchWithParent = false;
-    dbCalcSum(s, QStringLiteral("ppDBCalcTotal"), QStringLiteral("QUANTIDADE"), {46.302, 0.529, 15.875, 0},
-              {7, false, TextAlign::Right});
+    dbCalcSum(s, QStringLiteral("ppDBCalcTotal"), QStringLiteral("QUANTIDADE"),
+              {46.302, 0.529, kTotalsRight - 46.302, 0}, {7, false, TextAlign::Right});
     TppSubReport &legend = subReport(s, QStringLiteral("ppSubReport4"), {0, 9.26, 103.981, 4.233}, true);
     buildOpeningLegend(legend.Report(), dataSets);
 }

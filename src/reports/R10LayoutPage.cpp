@@ -1,4 +1,6 @@
 #include "R10LayoutParts.h"
+#include "data/FormatSettings.h"
+#include "reportkit/DisplayFormat.h"
 
 namespace r10::reports::layout {
 
@@ -20,11 +22,20 @@ TppLabel &headerLine(Elements &to, const QString &labelName, const QString &capt
 
 // A filter list may name dozens of values: it wraps inside the frame, and the lines below move
 // down with it.
+// At most three lines each: the values that do not fit are counted, so the header never
+// pushes the page's rows off the page.
 TppLabel &filterList(Elements &to, const QString &name, double top)
 {
     TppLabel &list = label(to, name, QString(), {kValueLeft, top, kValueWidth, 0}, {8});
     list.WordWrap = true;
     list.Stretch = true;
+    list.MaxLines = 3;
+    list.ListSeparator = QStringLiteral(", ");
+    list.MoreCaption = [](qsizetype rest) {
+        const QString count = formatValue(QVariant(static_cast<qlonglong>(rest)), QStringLiteral("#,0"),
+                                          false, data::formatSettings());
+        return QStringLiteral("… e mais %1").arg(count);
+    };
     return list;
 }
 
@@ -110,7 +121,8 @@ void buildPageFooter(TppBand &band, const QString &supplierCaption)
     label(e, QStringLiteral("ppLabel22"), QStringLiteral("Garantia de Qualidade"),
           {234.686, captionTop, 38.629, 0}, signature);
 
-    dbText(e, QStringLiteral("ppDBText7"), QStringLiteral("TOTAL_HORAS"), {0, 17.727, 40, 0}, {8})
+    // Clear above the rule below it, beside the first signature's caption.
+    dbText(e, QStringLiteral("ppDBText7"), QStringLiteral("TOTAL_HORAS"), {0, 15.75, 13.494, 0}, {8})
         .BlankWhenZero = true;
     horizontalRule(e, QStringLiteral("ppLine6"), 0, 19.05, kPrintableWidth);
 

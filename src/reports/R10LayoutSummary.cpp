@@ -19,8 +19,10 @@ void buildGeneralLegend(TppChildReport &child, const R10LayoutDataSets &dataSets
           {9, true});
     label(t, QStringLiteral("ppLabelLegendaGeralDescricao"), QStringLiteral("Descrição ph Aceito"),
           {1.323, 5.027, 60, 0}, {8});
-    label(t, QStringLiteral("ppLabelLegendaGeralPH"), QStringLiteral("PH"), {100.542, 5.027, 9.09, 0},
-          {8, false, TextAlign::Right});
+    // Right-aligned texts keep from the right rule the inset the descriptions keep from the left.
+    constexpr double right = 110.16 - 1.323;
+    label(t, QStringLiteral("ppLabelLegendaGeralPH"), QStringLiteral("PH"),
+          {100.542, 5.027, right - 100.542, 0}, {8, false, TextAlign::Right});
     verticalRule(t, QStringLiteral("ppLineLegendaGeral1"), 0, 4.41, 9.26 - 4.41);
     verticalRule(t, QStringLiteral("ppLineLegendaGeral2"), 72.141, 4.41, 9.26 - 4.41);
     verticalRule(t, QStringLiteral("ppLineLegendaGeral3"), 110.161, 4.41, 9.26 - 4.41);
@@ -35,7 +37,7 @@ void buildGeneralLegend(TppChildReport &child, const R10LayoutDataSets &dataSets
     verticalRule(d, QStringLiteral("ppLineLegendaGeral4"), 72.231, 0, 4.233);
     verticalRule(d, QStringLiteral("ppLineLegendaGeral5"), 110.16, 0, 4.233);
     wrapping(dbText(d, QStringLiteral("ppDBTextLegendaGeralPH"), QStringLiteral("ph"),
-                    {74.613, 0.529, 34.925, 0}, {7, false, TextAlign::Right}));
+                    {74.613, 0.529, right - 74.613, 0}, {7, false, TextAlign::Right}));
 }
 
 void buildGrandTotals(TppChildReport &child, const R10LayoutDataSets &dataSets)
@@ -54,8 +56,10 @@ void buildGrandTotals(TppChildReport &child, const R10LayoutDataSets &dataSets)
     label(t, QStringLiteral("ppLabelTotalGeralStatus"), QStringLiteral("Status"), {1.852, 15.081, 38, 0},
           {8});
     shape(t, QStringLiteral("ppShapeTotalGeralQuantidade"), {41.54, 14.288, 63.236 - 41.54, 5.027});
+    // Right-aligned numbers keep from the right border the inset "Status" keeps from the left one.
+    constexpr double right = 63.236 - 1.852;
     label(t, QStringLiteral("ppLabelTotalGeralQuantidade"), QStringLiteral("Quantidade"),
-          {42.069, 15.081, 20.638, 0}, {7, false, TextAlign::Right});
+          {42.069, 15.081, right - 42.069, 0}, {7, false, TextAlign::Right});
 
     TppBand &detail = child.DetailBand();
     detail.Height = mm(3.969);
@@ -67,7 +71,7 @@ void buildGrandTotals(TppChildReport &child, const R10LayoutDataSets &dataSets)
     wrapping(dbText(d, QStringLiteral("ppDBTextTotalGeralStatus"), QStringLiteral("STATUS"),
                     {1.852, 0.265, 39.158, 0}, {7}));
     dbText(d, QStringLiteral("ppDBTextTotalGeralQuantidade"), QStringLiteral("QUANTIDADE"),
-           {46.302, 0.265, 15.875, 0}, {7, false, TextAlign::Right});
+           {46.302, 0.265, right - 46.302, 0}, {7, false, TextAlign::Right});
 
     TppBand &summary = child.SummaryBand();
     summary.Name = QStringLiteral("ppSummaryBand4");
@@ -76,8 +80,8 @@ void buildGrandTotals(TppChildReport &child, const R10LayoutDataSets &dataSets)
     Elements &s = summary.Elements;
     shape(s, QStringLiteral("ppShapeTotalGeralSoma"), {0, 0, 63.236, 4.498});
     verticalRule(s, QStringLiteral("ppLineTotalGeralSoma"), 41.54, 0, 4.498).StretchWithParent = false;
-    dbText(s, QStringLiteral("ppDBTextQtdeTotal"), QStringLiteral("QTDE_TOTAL"), {46.171, 0.529, 15.875, 0},
-           {7, false, TextAlign::Right});
+    dbText(s, QStringLiteral("ppDBTextQtdeTotal"), QStringLiteral("QTDE_TOTAL"),
+           {46.171, 0.529, right - 46.171, 0}, {7, false, TextAlign::Right});
     TppSubReport &legend = subReport(s, QStringLiteral("ppSubReport7"), {0, 7.144, 110.42, 4.233}, false);
     buildGeneralLegend(legend.Report(), dataSets);
 }

@@ -99,6 +99,41 @@ void tallTitle(Built &b)
         addLabel(b.report.TitleBand(), QStringLiteral("L%1").arg(top), 0, mm(top));
 }
 
+// 60 of the 80 mm body taken by the title, then a group whose header (5 mm) heads a list of
+// rows of 5 mm in a child report kept together.
+void headerOverKeptList(Built &b, int rows, bool newPage)
+{
+    smallPage(b.report);
+    b.report.TitleBand().Height = mm(60);
+    addLabel(b.report.TitleBand(), QStringLiteral("TITLE"));
+    b.report.DataPipeline = numberedRows(1, QStringLiteral("G"));
+    TppGroup &group = b.report.AddGroup(QStringLiteral("NAME"));
+    group.NewPage = newPage;
+    group.Header.Height = mm(5);
+    addLabel(group.Header, QStringLiteral("HDR"));
+    b.report.DetailBand().Height = mm(1);
+    auto &sub = b.report.DetailBand().Add<TppSubReport>();
+    sub.KeepTogether = true;
+    sub.Report().DataPipeline = numberedRows(rows);
+    sub.Report().DetailBand().Height = mm(5);
+    addField(sub.Report().DetailBand(), QStringLiteral("NAME"));
+}
+
+// The same title, then rows of 5 mm closed by a sum line of 5 mm.
+void rowsAndSumAfterTitle(Built &b, int rows)
+{
+    smallPage(b.report);
+    b.report.TitleBand().Height = mm(60);
+    addLabel(b.report.TitleBand(), QStringLiteral("TITLE"));
+    b.report.SummaryBand().Height = mm(1);
+    auto &sub = b.report.SummaryBand().Add<TppSubReport>();
+    sub.Report().DataPipeline = numberedRows(rows);
+    sub.Report().DetailBand().Height = mm(5);
+    addField(sub.Report().DetailBand(), QStringLiteral("NAME"));
+    sub.Report().SummaryBand().Height = mm(5);
+    addLabel(sub.Report().SummaryBand(), QStringLiteral("SUM"));
+}
+
 std::vector<int> pages(std::initializer_list<int> list)
 {
     return list;
@@ -185,6 +220,37 @@ INSTANTIATE_TEST_SUITE_P(
                         {QStringLiteral("L100"), pages({2})},
                         {QStringLiteral("L150"), pages({2})},
                         {QStringLiteral("L195"), pages({3})}}},
+        // 20 mm left: header 5 + four rows 20 do not fit, so the header goes on with its rows.
+        PaginationCase{"a group header moves with the kept-together list it heads",
+                       [](Built &b) { headerOverKeptList(b, 4, false); },
+                       2,
+                       {{QStringLiteral("TITLE"), pages({1})},
+                        {QStringLiteral("HDR"), pages({2})},
+                        {QStringLiteral("R1"), pages({2})}}},
+        PaginationCase{"header and a list that fit stay where they are",
+                       [](Built &b) { headerOverKeptList(b, 3, false); },
+                       1,
+                       {{QStringLiteral("HDR"), pages({1})}, {QStringLiteral("R3"), pages({1})}}},
+        // 40 rows never fit one page: the list starts under its header and runs on.
+        PaginationCase{"a list longer than a page starts right under its header",
+                       [](Built &b) { headerOverKeptList(b, 40, true); },
+                       4,
+                       {{QStringLiteral("TITLE"), pages({1})},
+                        {QStringLiteral("HDR"), pages({2})},
+                        {QStringLiteral("R1"), pages({2})},
+                        {QStringLiteral("R15"), pages({2})},
+                        {QStringLiteral("R16"), pages({3})}}},
+        PaginationCase{"rows and their sum that fit stay together",
+                       [](Built &b) { rowsAndSumAfterTitle(b, 3); },
+                       1,
+                       {{QStringLiteral("R3"), pages({1})}, {QStringLiteral("SUM"), pages({1})}}},
+        // Four rows fill the 20 mm left: the last goes on with the sum rather than leave it alone.
+        PaginationCase{"a sum never stands alone at the top of a page",
+                       [](Built &b) { rowsAndSumAfterTitle(b, 4); },
+                       2,
+                       {{QStringLiteral("R3"), pages({1})},
+                        {QStringLiteral("R4"), pages({2})},
+                        {QStringLiteral("SUM"), pages({2})}}},
         PaginationCase{"detail rows limited per page",
                        [](Built &b) { detailRows(b, 5, mm(5), 2); },
                        3,

@@ -169,6 +169,16 @@ TEST(ColumnLayoutHeaders, SectionStartingLowMovesWhole)
     EXPECT_EQ(locate(pages.doc, QStringLiteral("r0")), (Where{2, 0, 20}));
 }
 
+TEST(ColumnLayoutHeaders, LastRowKeepsRoomForWhatFollows)
+{
+    Pages pages;
+    placeColumns(pages.flow, 0, ColumnSpec{1, {0}, false}, nullptr, nullptr, rows(9, 10), 5);
+    ASSERT_EQ(pages.doc.pageCount(), 2);
+    EXPECT_EQ(locate(pages.doc, QStringLiteral("r7")), (Where{1, 0, 80}));
+    EXPECT_EQ(locate(pages.doc, QStringLiteral("r8")), (Where{2, 0, 10})) << "goes on with the sum";
+    EXPECT_EQ(pages.flow.y(), 20);
+}
+
 struct PlaceCase
 {
     const char *why;

@@ -4,6 +4,8 @@
 #include "reportkit/TextFit.h"
 #include "reportkit/TextMeasure.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -492,6 +494,14 @@ TEST(TextElements, TheDumpGivesEachTextItsBoxAndHowItWasFitted)
     EXPECT_EQ(box[QStringLiteral("h")].toInt(), mm(4));
     EXPECT_NEAR(item[QStringLiteral("scale")].toDouble(), 6.0 / 8.0, 1e-3);
     EXPECT_TRUE(item[QStringLiteral("clipped")].toBool());
+    // Only the characters that show are text: a PDF viewer finds and copies nothing hidden.
+    const QString shown = item[QStringLiteral("text")].toString();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(kLong.startsWith(shown));
+    TextMeasure measure;
+    const FontSpec font;
+    EXPECT_LE(measure.width(font, shown) * 6 / 8, mm(20));
+    EXPECT_GT(measure.width(font, kLong.left(shown.size() + 1)) * 6 / 8, mm(20));
 }
 
 TEST(TextElements, PaintedInkStaysInsideTheBox)
@@ -551,6 +561,118 @@ TEST(TextWrapping, AListWithoutBlanksBreaksAfterItsCommas)
     ASSERT_GE(digits.size(), 2);
     for (const QString &line : digits)
         EXPECT_LE(measure.width(font, line), mm(10));
+}
+
+} // namespace
+
+namespace {
+
+// One label on a title band, its lines as printed.
+QStringList printedLines(const std::function<void(TppLabel &)> &setUp)
+{
+    TppReport report;
+    smallPage(report, false);
+    report.TitleBand().Height = mm(5);
+    report.TitleBand().HeightMode = PrintHeight::Dynamic;
+    TppLabel &label = addLabel(report.TitleBand(), QString(), mm(5), mm(1));
+    setUp(label);
+    const Document &doc = report.Generate();
+    expectInsideBoxes(report, doc);
+    QStringList lines;
+    for (const DisplayItem &item : doc.pages.front().items)
+        if (item.kind == ItemKind::Text) {
+            EXPECT_FALSE(item.clipped) << item.text.toStdString();
+            lines << item.text;
+        }
+    return lines;
+}
+
+TEST(TextOptions, ALineBreakInAOneLineBoxReadsAsABlank)
+{
+    for (const QString &text : {QStringLiteral("E\nQUEBRA"), QStringLiteral("E\r\nQUEBRA"),
+                                QStringLiteral("E\rQUEBRA"), QStringLiteral("E\u2028QUEBRA")})
+        EXPECT_EQ(printedLines([&](TppLabel &l) { l.Caption = text; }),
+                  QStringList{QStringLiteral("E QUEBRA")});
+    EXPECT_EQ(printedLines([](TppLabel &l) {
+                  l.Caption = QStringLiteral("E\nQUEBRA");
+                  l.WordWrap = l.Stretch = true;
+              }),
+              (QStringList{QStringLiteral("E"), QStringLiteral("QUEBRA")}));
+}
+
+TEST(TextOptions, ACodeCondensesBeforeItWraps)
+{
+    TextMeasure measure;
+    FontSpec font;
+    font.size = 7;
+    const QString digits = QStringLiteral("076012345678901");
+    const QString tag = QStringLiteral("ABCDEFGHIJKLMNO");
+    // Too wide at 7 pt, wide enough at 6 pt for the digits, not for the letters.
+    const Um width = measure.width(font, digits) * 6 / 7 + 200;
+    ASSERT_GT(measure.width(font, tag) * 6 / 7, width);
+    auto cell = [&](const QString &text) {
+        return printedLines([&](TppLabel &l) {
+            l.Caption = text;
+            l.Font = font;
+            l.Width = width;
+            l.WordWrap = l.Stretch = l.CondenseBeforeWrap = true;
+        });
+    };
+    EXPECT_EQ(cell(digits), QStringList{digits}) << "condensed, on one line";
+    const QStringList lines = cell(tag);
+    EXPECT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), tag) << "whole, over two lines";
+}
+
+TEST(TextOptions, AListStopsAtItsLinesWithTheCountOfTheRest)
+{
+    QStringList values;
+    for (int v = 1; v <= 23000; ++v)
+        values << QString::number(v);
+    const QStringList lines = printedLines([&](TppLabel &l) {
+        l.Caption = values.join(QStringLiteral(", "));
+        l.Width = mm(80);
+        l.WordWrap = l.Stretch = true;
+        l.MaxLines = 3;
+        l.ListSeparator = QStringLiteral(", ");
+        l.MoreCaption = [](qsizetype rest) { return QStringLiteral("… e mais %1").arg(rest); };
+    });
+    ASSERT_EQ(lines.size(), 3);
+    const QString all = lines.join(u' ');
+    const qsizetype more = all.indexOf(QStringLiteral(" … e mais "));
+    ASSERT_GT(more, 0) << all.toStdString();
+    const QStringList shown = all.left(more).split(QStringLiteral(", "));
+    EXPECT_EQ(shown, values.mid(0, shown.size()));
+    EXPECT_EQ(shown.size() + all.mid(more + 10).toInt(), 23000) << all.toStdString();
+    // One value more would not have fitted in three lines.
+    TextMeasure measure;
+    const QString longer = values.mid(0, shown.size() + 1).join(QStringLiteral(", ")) +
+                           QStringLiteral(" … e mais %1").arg(23000 - shown.size() - 1);
+    EXPECT_GT(measure.wrap(FontSpec{}, longer, mm(80)).size(), 3);
+    // A list that fits is printed as it is.
+    EXPECT_EQ(printedLines([](TppLabel &l) {
+                  l.Caption = QStringLiteral("1, 2, 3");
+                  l.WordWrap = l.Stretch = true;
+                  l.MaxLines = 1;
+                  l.ListSeparator = QStringLiteral(", ");
+              }),
+              QStringList{QStringLiteral("1, 2, 3")});
+}
+
+// A plant's data in any script prints readably: the house font's set-up reaches a font for it.
+TEST(Fonts, EveryScriptOfAPlantHasAGlyph)
+{
+    for (const bool italic : {false, true}) {
+        FontSpec spec;
+        spec.italic = italic;
+        const QString family = QFontInfo(layoutFont(spec)).family();
+        EXPECT_TRUE(family == QLatin1String("Arial") || family == QLatin1String("Liberation Sans"))
+            << family.toStdString() << ": Arial's metrics lay every line out";
+        const QFontMetricsF metrics(layoutFont(spec));
+        for (const char32_t c : {U'A', U'Ç', U'\U0001F402', U'س', U'ع', U'א'})
+            EXPECT_TRUE(metrics.inFontUcs4(c))
+                << "U+" << std::hex << static_cast<unsigned>(c) << (italic ? " italic" : "");
+    }
 }
 
 } // namespace

@@ -376,7 +376,8 @@ TEST(LayoutItemList, CellsPrintInTheirBoxesWithTheirAlignment)
         {"076123456789012", 38.626, 58.47, reportkit::TextAlign::Center, 7},
         {"5,70", 58.206, 66.673, reportkit::TextAlign::Right, 7},
         {"Cota Hilton", 66.408, 122.242, reportkit::TextAlign::Center, 6},
-        {"12,15", 121.973, 141.552, reportkit::TextAlign::Center, 6},
+        // Narrowed by the left margin: the second column ends at the printable width.
+        {"12,15", 121.973, 140.282, reportkit::TextAlign::Center, 6},
     };
     for (const ItemCellCase &c : cases) {
         SCOPED_TRACE(c.text);
@@ -389,9 +390,7 @@ TEST(LayoutItemList, CellsPrintInTheirBoxesWithTheirAlignment)
         const DumpItem &t = found.front();
         EXPECT_EQ(t.size, c.size);
         if (c.align == reportkit::TextAlign::Center) {
-            // The second column's last cell reaches past the printable width; the rows print in
-            // both columns, so that cell's text box stops where the second column's must.
-            const double textTo = std::min(c.to - 0.794, 284.3 - 1.27 - kSecondColumn);
+            const double textTo = c.to - 0.794;
             EXPECT_NEAR(t.x + t.w / 2.0, um(kItemsLeft + (c.from + 0.794 + textTo) / 2), 2.0);
         } else {
             EXPECT_EQ(t.x + t.w, um(kItemsLeft + c.to - 0.794)) << "right-aligned, clear of the border";
@@ -580,13 +579,14 @@ TEST(LayoutTotals, EachOpeningsFooterPrintsItsOwnTotalsSumAndLegend)
         ASSERT_FALSE(sums.empty());
         const DumpItem sumText = sums.back();
         EXPECT_GT(sumText.y, y);
-        EXPECT_EQ(sumText.x + sumText.w, um(kMargin + 46.302 + 15.875));
+        EXPECT_EQ(sumText.x + sumText.w, um(kMargin + 63.236 - 1.852)) << "inset as the status is";
         const std::vector<DumpItem> legendTitle = onPage(QStringLiteral("Legenda"), c.page);
         ASSERT_EQ(legendTitle.size(), 1u);
         EXPECT_GE(legendTitle[0].y, sumText.y + um(9.26 - 0.529) - um(0.1));
         const std::vector<DumpItem> phCaption = onPage(c.phCaption, c.page);
         ASSERT_EQ(phCaption.size(), 1u);
-        EXPECT_EQ(phCaption[0].x + phCaption[0].w, um(kMargin + 72.76 + 30.692));
+        EXPECT_EQ(phCaption[0].x + phCaption[0].w, um(kMargin + 103.981 - 1.323))
+            << "inset as the descriptions";
         y = phCaption[0].y;
         for (const QString &row : c.legend) {
             const std::vector<DumpItem> found = onPage(row, c.page);
@@ -649,7 +649,7 @@ TEST(LayoutSummary, GrandTotalsThenReasonsBelowThem)
     const std::vector<DumpItem> twelve =
         textsBetween(dump.texts(QStringLiteral("12")), kMargin + 46, kMargin + 63);
     ASSERT_EQ(twelve.size(), 1u);
-    EXPECT_EQ(twelve[0].x + twelve[0].w, um(kMargin + 46.171 + 15.875));
+    EXPECT_EQ(twelve[0].x + twelve[0].w, um(kMargin + 63.236 - 1.852)) << "inset as the status is";
 
     const DumpItem reasons = dump.only(QStringLiteral("Motivo Desclassificações"));
     EXPECT_EQ(reasons.page, summary);

@@ -73,8 +73,19 @@ TEST(LegendaGeral, KeepsEachEnablementOncePerMaturationStateWithTheFirstRange)
                            QStringLiteral("ue - União Europeia sem Maturação|<= 6,10")}));
     RecriaLegendaGeral(geral);
     EXPECT_TRUE(geral.IsEmpty());
-    EXPECT_EQ(geral.FieldByName(QStringLiteral("descricao")).Size(), 88);
+    EXPECT_EQ(geral.FieldByName(QStringLiteral("descricao")).Size(), 0) << "held whole";
     EXPECT_EQ(geral.FieldByName(QStringLiteral("ph")).Size(), 39);
+}
+
+// A description longer than any fixed field: found again when it repeats, printed whole.
+TEST(LegendaGeral, ALongDescriptionIsListedOnceAndWhole)
+{
+    r10::data::ClientDataSet geral;
+    RecriaLegendaGeral(geral);
+    const QString longa = QStringLiteral("CH - ") + QString(200, QLatin1Char('X'));
+    for (int abertura = 0; abertura < 3; ++abertura)
+        AcumulaLegendaGeral(geral, longa, QStringLiteral("pH Aceito Maturacao"), QStringLiteral(">= 5,00"));
+    EXPECT_EQ(conteudo(geral), QStringList{longa + QStringLiteral(" com Maturação|>= 5,00")});
 }
 
 } // namespace
