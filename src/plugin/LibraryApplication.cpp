@@ -1,6 +1,7 @@
 #include "LibraryApplication.h"
 
 #include "data/Errors.h"
+#include "framework/BrazilianLocale.h"
 #include "framework/HandlerGuard.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ TLibraryApplication::TLibraryApplication()
     if (!QCoreApplication::instance())
         m_ownApp = std::make_unique<QApplication>(g_argc, g_argv);
     m_previousService = framework::setMessageService(this);
+    m_qtTexts = framework::installBrazilianLocale();
     g_application = this;
 }
 
