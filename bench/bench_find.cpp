@@ -1,6 +1,7 @@
 // Find in the preview and the spreadsheet file on the 10,000-head demo day (about 500 pages):
 // opening the find row folds every page's texts once; then every keystroke of a SISBOV number,
-// a lot and a pH typed as the user types them runs a search of the whole report (and the
+// a lot and a pH typed as the user types them runs a search of the whole report (a lone
+// character is searched as typed only for whole cells; otherwise on Enter, timed apart) (and the
 // occurrence list reads the printed row of each occurrence); then the CSV of the day.
 // Prints figures; not a pass/fail check. Target: each keystroke's search at most 50 ms.
 #include "BenchDemo.h"
@@ -67,15 +68,18 @@ int main(int argc, char **argv)
         std::printf("opening the find row (folds every page): %.1f ms\n", msSince(t));
     }
     std::printf("%-34s %9s %9s\n", "keystroke", "ms", "found");
-    double worst = 0;
+    double worst = 0;      // searches that run as the user types
+    double worstEnter = 0; // a lone character, searched on Enter
     auto typed = [&](const char *what, const QString &text, bool wholeCell) {
         for (qsizetype n = 1; n <= text.size(); ++n) {
             QElapsedTimer t;
             t.start();
             const std::size_t found = index.find(text.left(n), wholeCell).size();
             const double ms = msSince(t);
-            worst = std::max(worst, ms);
-            std::printf("%-20s %-13s %9.2f %9zu\n", what, qPrintable(text.left(n)), ms, found);
+            const bool onEnter = n == 1 && !wholeCell;
+            (onEnter ? worstEnter : worst) = std::max(onEnter ? worstEnter : worst, ms);
+            std::printf("%-20s %-13s %9.2f %9zu%s\n", what, qPrintable(text.left(n)), ms, found,
+                        onEnter ? "  (on Enter)" : "");
         }
     };
     typed("SISBOV", sisbov, false);
@@ -84,7 +88,8 @@ int main(int argc, char **argv)
     typed("pH, whole cell", QStringLiteral("5,8"), true);
     typed("chamber", QStringLiteral("câmara"), false);
     typed("a miss", QStringLiteral("Não existe"), false);
-    std::printf("slowest keystroke: %.2f ms (target: 50 ms)\n", worst);
+    std::printf("slowest search while typing: %.2f ms (target: 50 ms)\n", worst);
+    std::printf("slowest lone character on Enter: %.2f ms\n", worstEnter);
 
     // The occurrence list of a common text: one printed row read per occurrence.
     const std::vector<r10::reportkit::TextMatch> many = index.find(QStringLiteral("3"), true);

@@ -71,9 +71,12 @@ private:
 
 } // namespace
 
+namespace {
+QPointer<KeyboardRules> rules;
+} // namespace
+
 void installKeyboardRules()
 {
-    static QPointer<KeyboardRules> rules;
     if (!qApp)
         return;
     if (!rules)
@@ -81,6 +84,11 @@ void installKeyboardRules()
     // The last filter installed runs first: the rules go before every window's key preview.
     qApp->removeEventFilter(rules);
     qApp->installEventFilter(rules);
+}
+
+void removeKeyboardRules()
+{
+    delete rules.data();
 }
 
 bool isAltCharacter(const QKeyEvent &event)

@@ -14,6 +14,9 @@ namespace r10::framework {
 // Made once for the application; every window calls it after installing its own key preview,
 // so the rules see each key first.
 void installKeyboardRules();
+// Takes them out again: a library unloaded from a host that keeps running must leave no filter
+// of its code in the host's application.
+void removeKeyboardRules();
 
 // An Alt (not AltGr) key that carries a character: an accelerator, never typed text.
 bool isAltCharacter(const QKeyEvent &event);

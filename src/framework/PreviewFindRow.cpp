@@ -292,7 +292,10 @@ void TPreviewFindRow::goToListed()
 
 void TPreviewFindRow::searchWhileTyping()
 {
-    if (!isVisible() || EdtLocalizar->text().trimmed().isEmpty())
+    // One character matches on nearly every row of a long report: typed alone it waits for
+    // Enter, unless only whole cells count.
+    const QString text = EdtLocalizar->text().trimmed();
+    if (!isVisible() || text.isEmpty() || (text.size() < 2 && !ChkCelulaInteira->isChecked()))
         return;
     if (EdtLocalizar->text().trimmed() == m_cursor.needle() && ChkCelulaInteira->isChecked() == m_cursor.wholeCell() &&
         !m_cursor.empty())

@@ -3,6 +3,7 @@
 #include "data/Errors.h"
 #include "framework/BrazilianLocale.h"
 #include "framework/HandlerGuard.h"
+#include "framework/KeyboardRules.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -59,6 +60,7 @@ TLibraryApplication::~TLibraryApplication()
     }
     m_windows.clear();
     delete m_handle.data();
+    framework::removeKeyboardRules();
     framework::setMessageService(m_previousService);
     if (g_application == this)
         g_application = nullptr;

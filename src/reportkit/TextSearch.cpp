@@ -128,7 +128,13 @@ std::vector<TextMatch> TextSearchIndex::find(const QString &needle, bool wholeCe
                 if (trail - lead != folded.size() || cell.mid(lead, trail - lead) != folded)
                     continue;
                 const int item = page.items[slot];
-                foldForSearch(m_document.pages[p].items[static_cast<size_t>(item)].text, &origin);
+                const QString &printed = m_document.pages[p].items[static_cast<size_t>(item)].text;
+                if (cell.size() == printed.size()) { // nothing dropped by folding
+                    matches.push_back({static_cast<int>(p) + 1, item, static_cast<int>(lead),
+                                       static_cast<int>(trail - lead)});
+                    continue;
+                }
+                foldForSearch(printed, &origin);
                 const int start = origin[static_cast<size_t>(lead)];
                 matches.push_back(
                     {static_cast<int>(p) + 1, item, start, origin[static_cast<size_t>(trail)] - start});
@@ -136,6 +142,7 @@ std::vector<TextMatch> TextSearchIndex::find(const QString &needle, bool wholeCe
             continue;
         }
         int originOf = -1; // the slot whose origin map is in `origin`
+        bool sameLength = false; // folding dropped nothing there: positions map one to one
         for (qsizetype at = page.text.indexOf(folded); at >= 0;
              at = page.text.indexOf(folded, at + folded.size())) {
             const auto slot = static_cast<size_t>(
@@ -143,12 +150,19 @@ std::vector<TextMatch> TextSearchIndex::find(const QString &needle, bool wholeCe
                 page.offsets.begin() - 1);
             const int item = page.items[slot];
             if (originOf != static_cast<int>(slot)) {
-                foldForSearch(m_document.pages[p].items[static_cast<size_t>(item)].text, &origin);
+                const QString &printed = m_document.pages[p].items[static_cast<size_t>(item)].text;
+                const qsizetype foldedLength =
+                    (slot + 1 < page.offsets.size() ? page.offsets[slot + 1] : page.text.size()) - 1 -
+                    page.offsets[slot];
+                sameLength = foldedLength == printed.size();
+                if (!sameLength)
+                    foldForSearch(printed, &origin);
                 originOf = static_cast<int>(slot);
             }
             const auto local = static_cast<size_t>(at - page.offsets[slot]);
-            const int start = origin[local];
-            const int end = origin[local + static_cast<size_t>(folded.size())];
+            const int start = sameLength ? static_cast<int>(local) : origin[local];
+            const int end = sameLength ? static_cast<int>(local + static_cast<size_t>(folded.size()))
+                                       : origin[local + static_cast<size_t>(folded.size())];
             matches.push_back({static_cast<int>(p) + 1, item, start, end - start});
         }
     }

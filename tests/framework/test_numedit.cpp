@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "framework/KeyboardRules.h"
 #include "framework/NumEdit.h"
 #include "framework/testing/RecordingMessageService.h"
 #include "framework/testing/ReviewPicture.h"
@@ -375,6 +376,7 @@ class NumEditForeignKeys : public NumEditTest, public ::testing::WithParamInterf
 TEST_P(NumEditForeignKeys, OnlyANumberCanBeTyped)
 {
     const ForeignKeyCase &c = GetParam();
+    r10::framework::installKeyboardRules(); // as every window the box lives in does
     focusBox();
     box->setText(QStringLiteral("12"));
     box->setCursorPosition(2);

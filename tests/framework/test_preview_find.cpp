@@ -343,7 +343,10 @@ TEST_F(PreviewFind, TheSearchRunsWhileTypingAfterAShortPause)
 {
     whileShown(window, rows.report, [&] {
         QTest::keyClick(window.NumEdit1, Qt::Key_F, Qt::ControlModifier);
-        typeInto(row().EdtLocalizar, QStringLiteral("camara"));
+        typeInto(row().EdtLocalizar, QStringLiteral("c"));
+        QTest::qWait(3 * TPreviewFindRow::kTypingPauseMs);
+        EXPECT_TRUE(row().Cursor().empty()) << "a lone character waits for Enter";
+        typeInto(row().EdtLocalizar, QStringLiteral("amara"));
         EXPECT_TRUE(row().Cursor().empty()) << "not while the keys come";
         ASSERT_TRUE(QTest::qWaitFor([&] { return !row().Cursor().empty(); }, 5 * TPreviewFindRow::kTypingPauseMs));
         EXPECT_EQ(status(), QStringLiteral("Ocorrência 1 de 4"));
