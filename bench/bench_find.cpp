@@ -1,9 +1,13 @@
-// Find in the preview and the spreadsheet file on the 1,200-head demo day (about 60 pages):
-// the first search folds every page's texts, later ones only scan; then the CSV of the day.
-// Prints figures; not a pass/fail check. Target: a search of the whole report well under 100 ms.
+// Find in the preview and the spreadsheet file on the 10,000-head demo day (about 500 pages):
+// opening the find row folds every page's texts once; then every keystroke of a SISBOV number,
+// a lot and a pH typed as the user types them runs a search of the whole report (a lone
+// character is searched as typed only for whole cells; otherwise on Enter, timed apart) (and the
+// occurrence list reads the printed row of each occurrence); then the CSV of the day.
+// Prints figures; not a pass/fail check. Target: each keystroke's search at most 50 ms.
 #include "BenchDemo.h"
 #include "reportkit/TextSearch.h"
 #include "reports/R10Controls.h"
+#include "reports/R10Ocorrencias.h"
 #include "reports/R10Planilha.h"
 #include "reports/RMapaRegistroPHV6.h"
 
@@ -12,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -40,7 +45,8 @@ int main(int argc, char **argv)
     if (!benchdemo::useFolder(dir, "bench_find"))
         return 1;
     const QString path = dir.filePath(QStringLiteral("demo.db"));
-    benchdemo::makeDemoDay(path, 1200);
+    const int heads = argc > 1 ? std::atoi(argv[1]) : 10000;
+    benchdemo::makeDemoDay(path, heads > 0 ? heads : 10000);
     const auto session = benchdemo::openSession(path);
 
     r10::reports::TF_RMapaRegistroPHV6 window(nullptr, session->DBXConnection);
@@ -55,23 +61,48 @@ int main(int argc, char **argv)
 
     const QString sisbov = lastSisbov(doc);
     r10::reportkit::TextSearchIndex index(doc);
-    std::printf("%-28s %9s %9s\n", "search", "ms", "found");
-    auto timed = [&](const char *what, const QString &needle) {
+    {
         QElapsedTimer t;
         t.start();
-        const std::size_t found = index.find(needle).size();
-        std::printf("%-28s %9.2f %9zu\n", what, msSince(t), found);
+        index.prepare();
+        std::printf("opening the find row (folds every page): %.1f ms\n", msSince(t));
+    }
+    std::printf("%-34s %9s %9s\n", "keystroke", "ms", "found");
+    double worst = 0;      // searches that run as the user types
+    double worstEnter = 0; // a lone character, searched on Enter
+    auto typed = [&](const char *what, const QString &text, bool wholeCell) {
+        for (qsizetype n = 1; n <= text.size(); ++n) {
+            QElapsedTimer t;
+            t.start();
+            const std::size_t found = index.find(text.left(n), wholeCell).size();
+            const double ms = msSince(t);
+            const bool onEnter = n == 1 && !wholeCell;
+            (onEnter ? worstEnter : worst) = std::max(onEnter ? worstEnter : worst, ms);
+            std::printf("%-20s %-13s %9.2f %9zu%s\n", what, qPrintable(text.left(n)), ms, found,
+                        onEnter ? "  (on Enter)" : "");
+        }
     };
-    timed("first (folds every page)", sisbov);
-    timed("the same SISBOV again", sisbov);
-    timed("\"camara\" (accents folded)", QStringLiteral("camara"));
-    timed("\"UE\" (on every row)", QStringLiteral("UE"));
-    timed("a miss", QStringLiteral("Não existe no relatório"));
+    typed("SISBOV", sisbov, false);
+    typed("lot", QStringLiteral("3"), false);
+    typed("lot, whole cell", QStringLiteral("3"), true);
+    typed("pH, whole cell", QStringLiteral("5,8"), true);
+    typed("chamber", QStringLiteral("câmara"), false);
+    typed("a miss", QStringLiteral("Não existe"), false);
+    std::printf("slowest search while typing: %.2f ms (target: 50 ms)\n", worst);
+    std::printf("slowest lone character on Enter: %.2f ms\n", worstEnter);
+
+    // The occurrence list of a common text: one printed row read per occurrence.
+    const std::vector<r10::reportkit::TextMatch> many = index.find(QStringLiteral("3"), true);
+    const auto columns = r10::reports::ColunasDasOcorrencias();
+    QElapsedTimer list;
+    list.start();
+    for (const auto &m : many)
+        (void)columns.read(doc, m);
+    std::printf("occurrence list of %zu lines: %.1f ms\n", many.size(), msSince(list));
 
     QElapsedTimer t;
     t.start();
     const int rows = r10::reports::EscrevePlanilhaCsv(window, dir.filePath(QStringLiteral("dia.csv")));
     std::printf("csv: %d rows in %.1f ms\n", rows, msSince(t));
-    std::printf("target: every search of the whole report well under 100 ms\n");
     return 0;
 }

@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
-  libqt6sql6-sqlite g++-mingw-w64-i686
+  libqt6sql6-sqlite g++-mingw-w64-i686 qt6-translations-l10n
   fonts-liberation fonts-dejavu-core fonts-freefont-ttf fonts-hosny-amiri fonts-symbola
   poppler-utils xvfb xauth
   python3

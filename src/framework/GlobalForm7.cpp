@@ -2,6 +2,8 @@
 
 #include "HouseFont.h"
 #include "HouseWidgets.h"
+#include "KeyboardRules.h"
+#include "TabStops.h"
 #include "TypedCharacter.h"
 #include "data/DataSet.h"
 
@@ -70,6 +72,7 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget *parent) : QDialog(parent)
     setClientSize(615, 335);
     // Key preview: the window sees every key before the focused control does.
     qApp->installEventFilter(this);
+    installKeyboardRules();
 }
 
 void TCF_Global_Form7::setClientSize(int width, int height)
@@ -124,6 +127,15 @@ void TCF_Global_Form7::keyPressEvent(QKeyEvent *event)
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+bool TCF_Global_Form7::focusNextPrevChild(bool next)
+{
+    QWidget *to = nextTabStop(this, focusWidget(), next);
+    if (!to)
+        return QDialog::focusNextPrevChild(next);
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,8 @@
 #include "HouseWidgets.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
 #include <QPainter>
 #include <QPalette>
 
@@ -46,6 +49,16 @@ void ToolBarSeparator::paintEvent(QPaintEvent *)
     painter.drawLine(x, 0, x, height() - 1);
     painter.setPen(palette().color(QPalette::Light));
     painter.drawLine(x + 1, 0, x + 1, height() - 1);
+}
+
+void forgetStaleHover(QWidget *button)
+{
+    if (!button || button->rect().contains(button->mapFromGlobal(QCursor::pos())))
+        return;
+    button->setAttribute(Qt::WA_UnderMouse, false);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    button->update();
 }
 
 } // namespace r10::framework

@@ -43,4 +43,8 @@ private:
     Style m_style;
 };
 
+// A flat button whose click opened a modal dialog never saw the mouse leave: once the dialog
+// is gone it drops the hover frame unless the mouse is really over it.
+void forgetStaleHover(QWidget *button);
+
 } // namespace r10::framework

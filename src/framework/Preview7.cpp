@@ -2,6 +2,7 @@
 
 #include "HandlerGuard.h"
 #include "HouseFont.h"
+#include "KeyboardRules.h"
 #include "NumEdit.h"
 #include "OwnerDrawnList.h"
 #include "PreviewFindRow.h"
@@ -128,6 +129,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent)
     buildMenu();
     setTabOrder(NumEdit1, AdrockComboBox1);
     bindHandlers();
+    installKeyboardRules();
 
     FindRow = new TPreviewFindRow(*this);
     layout->insertWidget(layout->indexOf(Panel1), FindRow);

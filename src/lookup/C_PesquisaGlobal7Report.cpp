@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +28,25 @@ using r10::framework::guarded;
 namespace {
 
 const QColor kSelectedBackground(10, 36, 106);
+
+// The tick box is drawn black on white on every row: the current row's white text would make
+// its tick white on the white box.
+class TickDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            option->palette.setColor(group, QPalette::Text, Qt::black);
+            option->palette.setColor(group, QPalette::WindowText, Qt::black);
+            option->palette.setColor(group, QPalette::Base, Qt::white);
+        }
+    }
+};
 const QColor kInactiveText(255, 0, 0);
 
 // Ticked, unticked and half-ticked boxes for the three selection buttons.
@@ -140,6 +161,7 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(r10::data::Connection *connec
     cxGrid1->verticalHeader()->setDefaultSectionSize(18);
     cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     cxGrid1->setColumnWidth(grdColunSelecionado, 41);
+    cxGrid1->setItemDelegateForColumn(grdColunSelecionado, new TickDelegate(cxGrid1));
     cxGrid1->setColumnHidden(grdAtivo, true);
     LinkCursor(cxGrid1, cdsMain, CursorLink::CurrentOnly);
 
@@ -280,7 +302,11 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal7Report::Open()
             if (cxGrid1->columnWidth(cxGrid1DBTableView1Column2) < 50)
                 cxGrid1->setColumnWidth(cxGrid1DBTableView1Column2, 50);
         } else {
-            header->setSectionResizeMode(QHeaderView::Stretch);
+            // Automatic width: the columns fill the grid, each as wide as its content needs
+            // and the last one taking what is left, so a short code never crowds out a name.
+            header->setSectionResizeMode(QHeaderView::Interactive);
+            header->setStretchLastSection(true);
+            cxGrid1->resizeColumnsToContents();
         }
         // The tick box keeps its designed width either way.
         header->setSectionResizeMode(grdColunSelecionado, QHeaderView::Fixed);
@@ -432,6 +458,9 @@ void TF_PesquisaGlobal7Report::SetTicks(int (*tick)(int current))
     if (!cdsMain->Active() || cdsMain->IsEmpty())
         return;
     const int remembered = cdsMain->RecNo();
+    // The walk moves the current row through every row; the user's view stays where it was.
+    QScrollBar *scroll = cxGrid1->verticalScrollBar();
+    const int shown = scroll->value();
     cdsMain->First();
     while (!cdsMain->Eof()) {
         if (!cdsMain->Active())
@@ -443,6 +472,7 @@ void TF_PesquisaGlobal7Report::SetTicks(int (*tick)(int current))
         cdsMain->Next();
     }
     cdsMain->SetRecNo(remembered);
+    scroll->setValue(shown);
 }
 
 void TF_PesquisaGlobal7Report::b_SelecionarTodosClick(QObject *)

@@ -5,6 +5,7 @@
 #include "data/Query.h"
 #include "framework/HandlerGuard.h"
 #include "framework/HouseFont.h"
+#include "framework/KeyboardRules.h"
 #include "framework/Messages.h"
 
 #include <QAbstractScrollArea>
@@ -74,6 +75,7 @@ LookupDialogBase::LookupDialogBase(r10::data::Connection *connection, QWidget *p
     setFont(r10::framework::houseFont(8));
     BuildSearchRow();
     BuildMenus();
+    r10::framework::installKeyboardRules();
 }
 
 LookupDialogBase::~LookupDialogBase() = default;
@@ -208,7 +210,8 @@ void LookupDialogBase::BuildMenus()
     N1->setObjectName(QStringLiteral("N1"));
     OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
     OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    // The menu shows the first key: "Enter", as the platform names the key.
+    OK1->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
     Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
     Cancela1->setObjectName(QStringLiteral("Cancela1"));
     Cancela1->setShortcut(Qt::Key_Escape);
@@ -224,7 +227,7 @@ void LookupDialogBase::BuildMenus()
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar"));
     Localizar1->setObjectName(QStringLiteral("Localizar1"));
-    Localizar1->setShortcut(Qt::Key_Return);
+    Localizar1->setShortcut(Qt::Key_Enter);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,

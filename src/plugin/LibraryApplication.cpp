@@ -1,7 +1,9 @@
 #include "LibraryApplication.h"
 
 #include "data/Errors.h"
+#include "framework/BrazilianLocale.h"
 #include "framework/HandlerGuard.h"
+#include "framework/KeyboardRules.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -37,6 +39,7 @@ TLibraryApplication::TLibraryApplication()
     if (!QCoreApplication::instance())
         m_ownApp = std::make_unique<QApplication>(g_argc, g_argv);
     m_previousService = framework::setMessageService(this);
+    m_qtTexts = framework::installBrazilianLocale();
     g_application = this;
 }
 
@@ -57,6 +60,7 @@ TLibraryApplication::~TLibraryApplication()
     }
     m_windows.clear();
     delete m_handle.data();
+    framework::removeKeyboardRules();
     framework::setMessageService(m_previousService);
     if (g_application == this)
         g_application = nullptr;

@@ -3,6 +3,7 @@
 #include "framework/Messages.h"
 
 #include <QObject>
+#include <QTranslator>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -57,6 +58,7 @@ private:
     void own(QWidget *window);
 
     std::unique_ptr<QApplication> m_ownApp;
+    std::unique_ptr<QTranslator> m_qtTexts; // Qt's own texts in Portuguese, while loaded
     std::vector<QPointer<QWidget>> m_windows;
     QPointer<QWidget> m_handle;
     QString m_title = QStringLiteral("r10ph");

@@ -53,7 +53,7 @@ void paintPdf(const TppReport &report, QIODevice &out, int from, int to)
     writer.setCreator(QStringLiteral("R10"));
     QPainter painter;
     if (!painter.begin(&writer))
-        throw IOError(QStringLiteral("The PDF could not be started"));
+        throw IOError(QStringLiteral("Não foi possível iniciar o PDF"));
     paintRange(report, writer, painter, from, to);
     painter.end(); // true even after failed writes: the device tells
 }
@@ -94,7 +94,7 @@ void TppReport::Print(const PrintOptions &options)
     if (!options.printerName.isEmpty())
         printer.setPrinterName(options.printerName);
     if (!printer.isValid())
-        throw IOError(QStringLiteral("No printer is available"));
+        throw IOError(QStringLiteral("Nenhuma impressora disponível"));
     printer.setFullPage(true);
     printer.setPageSize(pageSizeOf(*this));
     printer.setPageOrientation(orientationOf(*this));
@@ -102,7 +102,7 @@ void TppReport::Print(const PrintOptions &options)
     printer.setDocName(QStringLiteral("Report"));
     QPainter painter;
     if (!painter.begin(&printer))
-        throw IOError(QStringLiteral("The printer could not be started"));
+        throw IOError(QStringLiteral("Não foi possível iniciar a impressora"));
     paintRange(*this, printer, painter, options.fromPage, options.toPage);
     painter.end();
 }

@@ -102,7 +102,7 @@ void TextSearchIndex::build() const
     m_built = true;
 }
 
-std::vector<TextMatch> TextSearchIndex::find(const QString &needle) const
+std::vector<TextMatch> TextSearchIndex::find(const QString &needle, bool wholeCell) const
 {
     std::vector<TextMatch> matches;
     const QString folded = searchable(needle);
@@ -113,7 +113,36 @@ std::vector<TextMatch> TextSearchIndex::find(const QString &needle) const
     std::vector<int> origin;
     for (size_t p = 0; p < m_pages.size(); ++p) {
         const FoldedPage &page = m_pages[p];
+        if (wholeCell) {
+            for (size_t slot = 0; slot < page.offsets.size(); ++slot) {
+                const qsizetype begin = page.offsets[slot];
+                const qsizetype end =
+                    (slot + 1 < page.offsets.size() ? page.offsets[slot + 1] : page.text.size()) - 1;
+                const QStringView cell = QStringView(page.text).mid(begin, end - begin);
+                qsizetype lead = 0;
+                while (lead < cell.size() && cell[lead].isSpace())
+                    ++lead;
+                qsizetype trail = cell.size();
+                while (trail > lead && cell[trail - 1].isSpace())
+                    --trail;
+                if (trail - lead != folded.size() || cell.mid(lead, trail - lead) != folded)
+                    continue;
+                const int item = page.items[slot];
+                const QString &printed = m_document.pages[p].items[static_cast<size_t>(item)].text;
+                if (cell.size() == printed.size()) { // nothing dropped by folding
+                    matches.push_back({static_cast<int>(p) + 1, item, static_cast<int>(lead),
+                                       static_cast<int>(trail - lead)});
+                    continue;
+                }
+                foldForSearch(printed, &origin);
+                const int start = origin[static_cast<size_t>(lead)];
+                matches.push_back(
+                    {static_cast<int>(p) + 1, item, start, origin[static_cast<size_t>(trail)] - start});
+            }
+            continue;
+        }
         int originOf = -1; // the slot whose origin map is in `origin`
+        bool sameLength = false; // folding dropped nothing there: positions map one to one
         for (qsizetype at = page.text.indexOf(folded); at >= 0;
              at = page.text.indexOf(folded, at + folded.size())) {
             const auto slot = static_cast<size_t>(
@@ -121,31 +150,61 @@ std::vector<TextMatch> TextSearchIndex::find(const QString &needle) const
                 page.offsets.begin() - 1);
             const int item = page.items[slot];
             if (originOf != static_cast<int>(slot)) {
-                foldForSearch(m_document.pages[p].items[static_cast<size_t>(item)].text, &origin);
+                const QString &printed = m_document.pages[p].items[static_cast<size_t>(item)].text;
+                const qsizetype foldedLength =
+                    (slot + 1 < page.offsets.size() ? page.offsets[slot + 1] : page.text.size()) - 1 -
+                    page.offsets[slot];
+                sameLength = foldedLength == printed.size();
+                if (!sameLength)
+                    foldForSearch(printed, &origin);
                 originOf = static_cast<int>(slot);
             }
             const auto local = static_cast<size_t>(at - page.offsets[slot]);
-            const int start = origin[local];
-            const int end = origin[local + static_cast<size_t>(folded.size())];
+            const int start = sameLength ? static_cast<int>(local) : origin[local];
+            const int end = sameLength ? static_cast<int>(local + static_cast<size_t>(folded.size()))
+                                       : origin[local + static_cast<size_t>(folded.size())];
             matches.push_back({static_cast<int>(p) + 1, item, start, end - start});
         }
     }
     return matches;
 }
 
+std::vector<int> printedLine(const Page &page, int item)
+{
+    const DisplayItem &of = page.items.at(static_cast<size_t>(item));
+    std::vector<int> line;
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        const DisplayItem &other = page.items[i];
+        if (other.kind != ItemKind::Text || other.text.trimmed().isEmpty())
+            continue;
+        const Um middle = other.y + other.h / 2;
+        if (middle >= of.y && middle <= of.y + of.h)
+            line.push_back(static_cast<int>(i));
+    }
+    std::stable_sort(line.begin(), line.end(),
+                     [&page](int a, int b) { return page.items[size_t(a)].x < page.items[size_t(b)].x; });
+    return line;
+}
+
 QRectF matchArea(const Document &document, const TextMatch &match, TextMeasure &measure)
 {
     const DisplayItem &item =
         document.pages.at(static_cast<size_t>(match.page - 1)).items.at(static_cast<size_t>(match.item));
-    const qreal before = measure.width(item.font, item.text.left(match.start));
-    const qreal width = measure.width(item.font, item.text.mid(match.start, match.length));
-    return QRectF(item.x + before, item.y, width, item.h);
+    // The run is drawn condensed by its scale and never leaves its box: nor does its highlight.
+    const qreal before = measure.width(item.font, item.text.left(match.start)) * item.scale;
+    const qreal width = measure.width(item.font, item.text.mid(match.start, match.length)) * item.scale;
+    const QRectF area(item.x + before, item.y, width, item.h);
+    if (item.boxW <= 0 || item.boxH <= 0)
+        return area;
+    return area.intersected(QRectF(item.x + item.boxDx, item.y + item.boxDy, item.boxW, item.boxH));
 }
 
-bool TextSearchCursor::start(const TextSearchIndex &index, const QString &needle, int fromPage, bool forward)
+bool TextSearchCursor::start(const TextSearchIndex &index, const QString &needle, int fromPage, bool forward,
+                             bool wholeCell)
 {
     m_needle = needle;
-    m_matches = index.find(needle);
+    m_wholeCell = wholeCell;
+    m_matches = index.find(needle, wholeCell);
     m_current = -1;
     if (m_matches.empty())
         return false;
@@ -171,6 +230,7 @@ void TextSearchCursor::seek(int page, bool forward)
 void TextSearchCursor::clear()
 {
     m_needle.clear();
+    m_wholeCell = false;
     m_matches.clear();
     m_current = -1;
 }

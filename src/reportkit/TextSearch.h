@@ -36,8 +36,17 @@ public:
     explicit TextSearchIndex(const Document &document) : m_document(document) {}
 
     // Occurrences in page order, and within a page in the order the page prints its texts;
-    // occurrences inside one text do not overlap. A blank needle finds nothing.
-    std::vector<TextMatch> find(const QString &needle) const;
+    // occurrences inside one text do not overlap. A blank needle finds nothing. With wholeCell
+    // a text matches only a printed text that is the needle and nothing else (blanks around
+    // either do not count): "97" finds the pH 97 and not 1997.
+    std::vector<TextMatch> find(const QString &needle, bool wholeCell = false) const;
+
+    // Folds every page's texts now, so the first search costs no more than the next ones.
+    void prepare() const
+    {
+        if (!m_built)
+            build();
+    }
 
 private:
     struct FoldedPage
@@ -53,6 +62,10 @@ private:
     mutable bool m_built = false;
 };
 
+// The texts printed on the same line as the page's text item `item` (their middles inside its
+// height), itself included, left to right: the printed row an occurrence belongs to.
+std::vector<int> printedLine(const Page &page, int item);
+
 // Where the occurrence prints on its page, in micrometres.
 QRectF matchArea(const Document &document, const TextMatch &match, TextMeasure &measure);
 
@@ -62,7 +75,8 @@ class TextSearchCursor
 {
 public:
     // A new search from a page (see seek). False when the text does not occur.
-    bool start(const TextSearchIndex &index, const QString &needle, int fromPage, bool forward = true);
+    bool start(const TextSearchIndex &index, const QString &needle, int fromPage, bool forward = true,
+               bool wholeCell = false);
     void clear();
 
     // Forwards: the first occurrence on the page or after it; backwards: the last one on the
@@ -73,6 +87,14 @@ public:
     void previous();
 
     const QString &needle() const { return m_needle; }
+    bool wholeCell() const { return m_wholeCell; }
+    const std::vector<TextMatch> &matches() const { return m_matches; }
+    // Makes the occurrence at that index (0-based) the current one; out of range changes nothing.
+    void select(int index)
+    {
+        if (index >= 0 && index < count())
+            m_current = index;
+    }
     bool empty() const { return m_matches.empty(); }
     int count() const { return static_cast<int>(m_matches.size()); }
     int currentIndex() const { return m_current; } // 0-based; -1 without occurrences
@@ -81,6 +103,7 @@ public:
 
 private:
     QString m_needle;
+    bool m_wholeCell = false;
     std::vector<TextMatch> m_matches;
     int m_current = -1;
 };

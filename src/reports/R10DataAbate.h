@@ -32,4 +32,10 @@ inline QString FaixaDataAbate()
            DataAbateMaxima().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// The refusal of a slaughter date outside the range, as typed or asked for.
+inline QString MensagemDataAbateForaDaFaixa(const QString &data)
+{
+    return QStringLiteral("Data do Abate %1 fora do intervalo aceito: %2.").arg(data, FaixaDataAbate());
+}
+
 } // namespace r10::reports

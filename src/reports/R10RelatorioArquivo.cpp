@@ -85,8 +85,7 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
     if (!pedido.dataAbate.isValid())
         throw Error(QStringLiteral("Informe a Data do Abate."));
     if (!DataAbateAceita(pedido.dataAbate))
-        throw Error(QStringLiteral("Data do Abate %1 fora do intervalo aceito: %2.")
-                        .arg(pedido.dataAbate.toString(QStringLiteral("dd/MM/yyyy")), FaixaDataAbate()));
+        throw Error(MensagemDataAbateForaDaFaixa(pedido.dataAbate.toString(QStringLiteral("dd/MM/yyyy"))));
     if (pedido.situacao < 0 || pedido.situacao > 2)
         throw Error(QStringLiteral("Situação inválida: %1 (0, 1 ou 2).").arg(pedido.situacao));
     if (pedido.assinatura < 0 || pedido.assinatura > 1)

@@ -4,13 +4,16 @@
 #include "R10DataAbate.h"
 #include "R10Filtros.h"
 #include "R10Layout.h"
+#include "R10Ocorrencias.h"
 #include "R10Pickers.h"
 #include "R10Statements.h"
 #include "data/ClientDataSet.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "framework/DateEdit.h"
 #include "framework/HandlerGuard.h"
 #include "framework/HouseFont.h"
+#include "framework/HouseWidgets.h"
 #include "framework/Messages.h"
 #include "framework/Preview7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
@@ -145,9 +148,9 @@ void TF_RMapaRegistroPHV6::buildControls()
     DBLookupComboBoxLinha->setObjectName(QStringLiteral("DBLookupComboBoxLinha"));
     DBLookupComboBoxLinha->setGeometry(133, 84, 353, 21);
     Label2 = label(this, "Label2", QStringLiteral("Data do Abate"), 60, 114, true);
-    cxDateEditDataAbate = new QDateEdit(this);
+    auto *dataAbate = new framework::TDateEdit(this);
+    cxDateEditDataAbate = dataAbate;
     cxDateEditDataAbate->setObjectName(QStringLiteral("cxDateEditDataAbate"));
-    cxDateEditDataAbate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     cxDateEditDataAbate->setCalendarPopup(true);
     cxDateEditDataAbate->setDateRange(DataAbateMinima(), DataAbateMaxima());
     cxDateEditDataAbate->setGeometry(133, 110, 140, 21);
@@ -182,13 +185,19 @@ void TF_RMapaRegistroPHV6::buildControls()
     rgAssinatura->setGeometry(133, 457, 351, 24);
     rgAssinatura->SetItemIndex(0);
 
-    // Tab order as designed: line, date, the three memos, situation, signature.
-    setTabOrder(DBLookupComboBoxLinha, cxDateEditDataAbate);
-    setTabOrder(cxDateEditDataAbate, edtDestinos);
-    setTabOrder(edtDestinos, edtLote);
-    setTabOrder(edtLote, edtCamara);
-    setTabOrder(edtCamara, rgSituacao->Button(0));
-    setTabOrder(rgSituacao->Button(0), rgAssinatura->Button(0));
+    // Tab order as designed: line, date, the three memos, situation, signature; each radio
+    // group is one stop (the base walks it so).
+    QList<QWidget *> ordem{DBLookupComboBoxLinha, cxDateEditDataAbate, edtDestinos, edtLote, edtCamara};
+    for (TRadioGroup *grupo : {rgSituacao, rgAssinatura})
+        for (int i = 0; i < grupo->ItemCount(); ++i)
+            ordem << grupo->Button(i);
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+
+    // A whole date outside the range is refused where it is typed, with the range named.
+    connect(dataAbate, &framework::TDateEdit::DateRefused, this, [](const QString &texto) {
+        framework::messages().warning(MensagemDataAbateForaDaFaixa(texto));
+    });
 
     for (QPlainTextEdit *m : {edtDestinos, edtLote, edtCamara})
         m->installEventFilter(this);
@@ -226,6 +235,9 @@ void TF_RMapaRegistroPHV6::bindEvents()
                               [this] { b_pesquisaDestinoClick(b_pesquisaDestino); });
     framework::connectGuarded(btnLote, &QToolButton::clicked, this, [this] { btnLoteClick(btnLote); });
     framework::connectGuarded(btnCamara, &QToolButton::clicked, this, [this] { btnCamaraClick(btnCamara); });
+    // The pickers' dialog is modal: their buttons never see the mouse leave.
+    for (QToolButton *botao : {b_pesquisaDestino, btnLote, btnCamara})
+        connect(botao, &QToolButton::clicked, this, [botao] { framework::forgetStaleHover(botao); });
     AoPressionarTecla(edtDestinos, [this](int &Key, Qt::KeyboardModifiers Shift) {
         edtDestinosKeyDown(edtDestinos, Key, Shift);
     });
@@ -486,6 +498,7 @@ void TF_RMapaRegistroPHV6::Visualiza()
     report.DeviceType = QStringLiteral("Screen");
     // Owned by this window while it shows; released on every way out.
     std::unique_ptr<framework::TCF_Preview7> preview = std::make_unique<framework::TCF_Preview7>(this);
+    preview->FindRow->SetOccurrenceColumns(ColunasDasOcorrencias());
     // A generation that fails inside the preview has already been reported there; the
     // empty preview must not stay open behind the message.
     framework::TCF_Preview7 *shown = preview.get();

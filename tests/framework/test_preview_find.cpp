@@ -11,8 +11,11 @@
 #include "reportkit/TextMeasure.h"
 #include "reportkit/viewer/Viewer.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -233,7 +236,7 @@ TEST_F(PreviewFind, EscapeClosesTheFindRowFirstThenTheWindow)
         EXPECT_FALSE(row().isVisible());
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(window.NumEdit1->hasFocus()) << "the focus goes back to the page box";
-        EXPECT_TRUE(row().Cursor().empty()) << "closing drops the highlights";
+        EXPECT_EQ(status(), window.ppViewer1->Status()) << "the find's message goes with the row";
 
         // Open again, focus elsewhere: Escape still closes the row first.
         QTest::keyClick(window.NumEdit1, Qt::Key_F, Qt::ControlModifier);
@@ -326,6 +329,136 @@ TEST_F(PreviewFind, AnOccurrenceBelowTheViewIsScrolledIntoIt)
         EXPECT_EQ(shownPage(), 1);
         EXPECT_GT(v.Position(), 0);
         EXPECT_GT(highlighted(row().Cursor().current()), 0.3) << "the occurrence is in view";
+    });
+}
+
+// Types the text key by key into the open find row, without Enter.
+void typeInto(QLineEdit *box, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+TEST_F(PreviewFind, TheSearchRunsWhileTypingAfterAShortPause)
+{
+    whileShown(window, rows.report, [&] {
+        QTest::keyClick(window.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+        typeInto(row().EdtLocalizar, QStringLiteral("c"));
+        QTest::qWait(3 * TPreviewFindRow::kTypingPauseMs);
+        EXPECT_TRUE(row().Cursor().empty()) << "a lone character waits for Enter";
+        typeInto(row().EdtLocalizar, QStringLiteral("amara"));
+        EXPECT_TRUE(row().Cursor().empty()) << "not while the keys come";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !row().Cursor().empty(); }, 5 * TPreviewFindRow::kTypingPauseMs));
+        EXPECT_EQ(status(), QStringLiteral("Ocorrência 1 de 4"));
+        typeInto(row().EdtLocalizar, QStringLiteral(" fria"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row().Cursor().count() == 3; }, 5 * TPreviewFindRow::kTypingPauseMs));
+        EXPECT_EQ(status(), QStringLiteral("Ocorrência 1 de 3"));
+        EXPECT_TRUE(row().EdtLocalizar->hasFocus()) << "typing goes on in the box";
+        QTest::keyClick(row().EdtLocalizar, Qt::Key_Return);
+        EXPECT_EQ(status(), QStringLiteral("Ocorrência 2 de 3")) << "Enter steps on, it does not search again";
+        EXPECT_EQ(messages.beeps(), 0);
+    });
+}
+
+TEST_F(PreviewFind, WholeCellMatchesWholePrintedTextsOnly)
+{
+    whileShown(window, rows.report, [&] {
+        search(QStringLiteral("Linha 1"));
+        EXPECT_EQ(row().Cursor().count(), 60) << "Linha 1, 10-19 and 101-150 but 149";
+        row().ChkCelulaInteira->setChecked(true);
+        EXPECT_EQ(row().Cursor().count(), 1);
+        EXPECT_EQ(status(), QStringLiteral("Ocorrência 1 de 1"));
+        row().ChkCelulaInteira->setChecked(false);
+        EXPECT_EQ(row().Cursor().count(), 60);
+    });
+}
+
+TEST_F(PreviewFind, TheOccurrenceListGoesWhereItsLineSaysByKeyboardAlone)
+{
+    whileShown(window, rows.report, [&] {
+        search(QStringLiteral("camara"));
+        QTest::keyClick(row().EdtLocalizar, Qt::Key_L, Qt::ControlModifier);
+        QTreeWidget *list = row().LstOcorrencias;
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_TRUE(list->hasFocus());
+        ASSERT_EQ(list->topLevelItemCount(), 4);
+        const QStringList printed{QStringLiteral("Câmara Fria"), QStringLiteral("CAMARA FRIA"),
+                                  QStringLiteral("camara fria"), QStringLiteral("Sala: CÂMARA 9")};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(list->topLevelItem(i)->text(0), QString::number(rows.pageOf(printed[i])));
+            EXPECT_TRUE(list->topLevelItem(i)->text(1).contains(printed[i]));
+        }
+        EXPECT_EQ(list->currentItem(), list->topLevelItem(0)) << "the current occurrence is the current line";
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(status(), QStringLiteral("Ocorrência 1 de 4")) << "moving in the list goes nowhere yet";
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(shownPage(), rows.pageOf(printed[3]));
+        EXPECT_EQ(status(), QStringLiteral("Ocorrência 4 de 4"));
+        EXPECT_TRUE(list->hasFocus());
+        // F3 from there carries on from the occurrence the list went to, and the list follows.
+        QTest::keyClick(list, Qt::Key_F3);
+        EXPECT_EQ(status(), QStringLiteral("Ocorrência 1 de 4"));
+        EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+        // Up on the first line goes back to the text; Down goes into the list again.
+        QTest::keyClick(list, Qt::Key_Up);
+        EXPECT_TRUE(row().EdtLocalizar->hasFocus());
+        QTest::keyClick(row().EdtLocalizar, Qt::Key_Down);
+        EXPECT_TRUE(list->hasFocus());
+        // A click goes too.
+        const QRect third = list->visualItemRect(list->topLevelItem(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+        EXPECT_EQ(status(), QStringLiteral("Ocorrência 3 de 4"));
+        r10::framework::testing::saveReviewPicture(&window, QStringLiteral("preview-find-list"));
+    });
+}
+
+TEST_F(PreviewFind, F3AfterClosingCarriesOnFromTheLastOccurrence)
+{
+    whileShown(window, rows.report, [&] {
+        search(QStringLiteral("camara"));
+        QTest::keyClick(row().EdtLocalizar, Qt::Key_Return);
+        ASSERT_EQ(status(), QStringLiteral("Ocorrência 2 de 4"));
+        QTest::keyClick(row().EdtLocalizar, Qt::Key_Escape);
+        ASSERT_FALSE(row().isVisible());
+        EXPECT_NE(status(), QStringLiteral("Ocorrência 2 de 4"));
+        QTest::keyClick(window.NumEdit1, Qt::Key_F3);
+        EXPECT_TRUE(row().isVisible());
+        EXPECT_EQ(status(), QStringLiteral("Ocorrência 3 de 4"));
+    });
+}
+
+TEST_F(PreviewFind, KeysOfTheOpenZoomListGoToTheListAlone)
+{
+    whileShown(window, rows.report, [&] {
+        OwnerDrawnList *zoom = window.AdrockComboBox1;
+        QAbstractItemView *list = zoom->view();
+        const auto open = [&] {
+            zoom->setFocus(Qt::ShortcutFocusReason);
+            zoom->showPopup();
+            return QTest::qWaitFor([&] { return list->isVisible(); }, 2000);
+        };
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Down, Qt::Key_Up}) {
+            SCOPED_TRACE(int(key));
+            ASSERT_TRUE(open());
+            QTest::keyClick(window.windowHandle(), key);
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(list->isVisible(), key != Qt::Key_Escape);
+            if (list->isVisible())
+                QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+            EXPECT_FALSE(list->isVisible());
+            EXPECT_TRUE(window.isVisible()) << "Escape closed the list, not the window";
+            EXPECT_EQ(zoom->currentIndex(), 0) << "nothing chosen";
+        }
+        ASSERT_TRUE(open());
+        QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(zoom->currentIndex(), 1) << "Enter chose the item the list showed";
+        EXPECT_EQ(window.ppViewer1->GetZoomSetting(), TppViewer::ZoomSetting::WholePage);
     });
 }
 

@@ -5,6 +5,8 @@
 #include "framework/testing/ModalDialogAnswerer.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -26,6 +28,25 @@ TEST(LibraryApplication, ReusesTheHostsQApplicationAndIsTheLibraryWideInstance)
         EXPECT_EQ(r10::plugin::Application(), &app);
     }
     EXPECT_EQ(r10::plugin::Application(), nullptr);
+}
+
+// Whatever the machine's locale (the tests run under C.UTF-8), the library speaks Portuguese:
+// Qt's calendar names the months so, and Qt's own texts come from its Portuguese catalogue.
+TEST(LibraryApplication, SpeaksPortugueseOfBrazilWhateverTheMachinesLocale)
+{
+    const QLocale before;
+    {
+        TLibraryApplication app;
+        EXPECT_EQ(QLocale().language(), QLocale::Portuguese);
+        EXPECT_EQ(QLocale().territory(), QLocale::Brazil);
+        QCalendarWidget calendar;
+        EXPECT_EQ(calendar.locale().monthName(12), QStringLiteral("dezembro"));
+        EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Desfazer"));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    }
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"))
+        << "the catalogue leaves with the library";
+    QLocale::setDefault(before);
 }
 
 TEST(LibraryApplication, FreesEveryWindowItStillOwns)

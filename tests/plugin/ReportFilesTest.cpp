@@ -107,7 +107,8 @@ TEST_F(ReportFiles, AFailedWriteExitsOneSaysWhyAndLeavesTheOldFile)
              chmod(QFile::encodeName(folder).constData(), 0555);
              return folder + QLatin1Char('/') + name;
          },
-         [] { permissionBitsHoldInChild(); }, QStringLiteral("Permission denied"), true},
+         // Qt's own wording of this reason, in the library's Portuguese.
+         [] { permissionBitsHoldInChild(); }, QStringLiteral("Permissão negada"), true},
         {"the database being read",
          [&database](const QString &, const QString &) -> QString { return database; },
          {},

@@ -142,6 +142,66 @@ TEST(TextSearchIndex, MatchAreaCoversThePrintedCharactersOnly)
     EXPECT_DOUBLE_EQ(area.height(), item.h);
 }
 
+TEST(TextSearchIndex, WholeCellMatchesOnlyTextsThatAreTheNeedle)
+{
+    const Document doc = pages({
+        {QStringLiteral("97"), QStringLiteral("1997"), QStringLiteral(" 97 "), QStringLiteral("0,97")},
+        {QStringLiteral("Câmara 3"), QStringLiteral("CAMARA 3"), QStringLiteral("3"), QStringLiteral("13")},
+    });
+    const TextSearchIndex index(doc);
+    struct Case
+    {
+        const char *needle;
+        size_t substring; // occurrences anywhere in a text
+        size_t whole;     // texts that are the needle
+    } cases[] = {
+        {"97", 4, 2}, {" 97", 4, 2}, {"3", 4, 1}, {"camara 3", 2, 2}, {"câmara", 2, 0}, {"", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.needle);
+        EXPECT_EQ(index.find(QString::fromUtf8(c.needle)).size(), c.substring);
+        EXPECT_EQ(index.find(QString::fromUtf8(c.needle), true).size(), c.whole);
+    }
+    // A whole-cell match covers the printed text without the blanks around it.
+    const std::vector<TextMatch> padded = index.find(QStringLiteral("97"), true);
+    ASSERT_EQ(padded.size(), 2u);
+    EXPECT_EQ(padded[1], (TextMatch{1, 3, 1, 2}));
+}
+
+TEST(TextSearchIndex, TheHighlightOfACondensedTextStaysInItsBox)
+{
+    Document doc = pages({{QStringLiteral("105000000000123")}});
+    DisplayItem &item = doc.pages[0].items[1];
+    TextMeasure measure;
+    const double full = measure.width(item.font, item.text);
+    item.scale = 0.8; // the generator condensed it to fit its cell
+    item.boxDx = 0;
+    item.boxDy = 0;
+    item.boxW = static_cast<Um>(full * 0.8);
+    item.boxH = item.h;
+    const TextSearchIndex index(doc);
+    const QRectF area = matchArea(doc, index.find(QStringLiteral("000123")).at(0), measure);
+    EXPECT_NEAR(area.right(), item.x + full * 0.8, 1.0) << "ends where the condensed text ends";
+    EXPECT_LE(area.right(), item.x + item.boxW);
+    EXPECT_NEAR(area.width(), measure.width(item.font, QStringLiteral("000123")) * 0.8, 2.0); // micrometres
+}
+
+TEST(PrintedLine, TheTextsOfTheOccurrencesRowLeftToRight)
+{
+    Document doc;
+    Page page;
+    page.items.push_back(box());
+    page.items.push_back(text(QStringLiteral("Banda"), mm(40), mm(50)));
+    page.items.push_back(text(QStringLiteral("Lote"), mm(10), mm(50)));
+    page.items.push_back(text(QStringLiteral("Seq."), mm(25), mm(50) + 300)); // a little lower, same row
+    page.items.push_back(text(QStringLiteral("next row"), mm(10), mm(53) + 100));
+    page.items.push_back(text(QStringLiteral("row above"), mm(10), mm(47) - 100));
+    page.items.push_back(text(QStringLiteral("   "), mm(60), mm(50)));
+    doc.pages.push_back(page);
+    const std::vector<int> line = printedLine(doc.pages[0], 1);
+    EXPECT_EQ(line, (std::vector<int>{2, 3, 1}));
+}
+
 class TextSearchCursorTest : public ::testing::Test
 {
 protected:

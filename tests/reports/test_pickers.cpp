@@ -13,7 +13,9 @@
 #include "session/DatabaseRoutines.h"
 #include "session/GlobalLibrary.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QJsonArray>
@@ -606,6 +608,51 @@ TEST(PickerDates, OnlyDaysAfterDayZeroCountAsEntered)
                                             {QDate(2026, 12, 15), true}};
     for (const auto &[data, informada] : casos)
         EXPECT_EQ(r10::reports::DataAbateInformada(data), informada) << data.toString().toStdString();
+}
+
+// In every picker, a key meant for an open list (its column or its match kind) goes to the list
+// alone: Enter takes the item and Escape closes the list, neither answers the dialog, and nothing
+// reaches the memo.
+TEST_F(Pickers, KeysOfAnOpenListGoToTheListAloneNeverToTheDialog)
+{
+    struct Key
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool closes;
+    } keys[] = {{"Enter", Qt::Key_Return, Qt::NoModifier, true},
+                {"Escape", Qt::Key_Escape, Qt::NoModifier, true},
+                {"Up", Qt::Key_Up, Qt::NoModifier, false},
+                {"Alt+Down", Qt::Key_Down, Qt::AltModifier, true}};
+    for (Picker p : kTodos) {
+        SCOPED_TRACE(nameOf(p));
+        memo(p)->clear();
+        escolhe(p, [&](TF_PesquisaGlobal7Report &d) {
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            for (QComboBox *combo : {d.ComboBox1, d.ComboBox2}) {
+                for (const Key &k : keys) {
+                    SCOPED_TRACE(combo->objectName().toStdString() + " " + k.name);
+                    ASSERT_GE(combo->count(), 2);
+                    combo->setCurrentIndex(0);
+                    combo->setFocus(Qt::MouseFocusReason);
+                    combo->showPopup();
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 2000));
+                    QTest::keyClick(d.windowHandle(), Qt::Key_Down);
+                    QTest::keyClick(d.windowHandle(), k.key, k.mods);
+                    EXPECT_EQ(!combo->view()->isVisible(), k.closes);
+                    if (combo->view()->isVisible())
+                        QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+                    ASSERT_FALSE(combo->view()->isVisible());
+                    ASSERT_TRUE(d.isVisible()) << "the dialog was answered by the list's key";
+                }
+            }
+            d.reject();
+        });
+        EXPECT_EQ(memo(p)->toPlainText(), QString()) << "nothing chosen";
+    }
+    EXPECT_TRUE(mensagens.all().empty());
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "reports/R10Controls.h"
 #include "reports/RMapaRegistroPHV6.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -272,6 +274,139 @@ TEST_F(ReportWindowForm, EnterWithNoFocusedControlGoesToTheFirstControl)
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(focused(), janela->cxDateEditDataAbate);
     EXPECT_EQ(messages.beeps(), 0);
+}
+
+// --- keyboard as the window system delivers it --------------------------------------------
+
+// Tab from the line through every group in the designed order: line, date, the three memos, the
+// ticked situation, the ticked signature, and round again; Shift+Tab walks it back.
+TEST_F(ReportWindowForm, TabWalksEveryGroupInTheDesignedOrder)
+{
+    const QStringList designed{QStringLiteral("cxDateEditDataAbate"), QStringLiteral("edtDestinos"),
+                               QStringLiteral("edtLote"),             QStringLiteral("edtCamara"),
+                               QStringLiteral("Todas"),               QStringLiteral("Supervisor de Qualidade"),
+                               QStringLiteral("DBLookupComboBoxLinha")};
+    auto stop = [&] {
+        QWidget *w = focused();
+        if (!w)
+            return QStringLiteral("<none>");
+        if (auto *radio = qobject_cast<QRadioButton *>(w))
+            return radio->text();
+        return w->parentWidget() == janela.get() ? w->objectName() : w->parentWidget()->objectName();
+    };
+    focus(janela->DBLookupComboBoxLinha);
+    QStringList walked;
+    for (qsizetype i = 0; i < designed.size(); ++i) {
+        QTest::keyClick(janela->windowHandle(), Qt::Key_Tab);
+        walked << stop();
+    }
+    EXPECT_EQ(walked, designed);
+    QStringList back;
+    for (qsizetype i = 0; i < designed.size(); ++i) {
+        QTest::keyClick(janela->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back << stop();
+    }
+    QStringList reversed{designed.rbegin() + 1, designed.rend()};
+    reversed << designed.last();
+    EXPECT_EQ(back, reversed);
+
+    // Arrows move inside a group and choose; Tab leaves the group from the item chosen.
+    focus(janela->rgSituacao->Button(2));
+    QTest::keyClick(janela->windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(janela->rgSituacao->ItemIndex(), 1);
+    EXPECT_EQ(focused(), janela->rgSituacao->Button(1));
+    QTest::keyClick(janela->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), janela->rgAssinatura->Button(0));
+    QTest::keyClick(janela->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(janela->rgAssinatura->ItemIndex(), 1);
+    QTest::keyClick(janela->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), janela->rgSituacao->Button(1)) << "Shift+Tab lands on the ticked item";
+    EXPECT_EQ(messages.beeps(), 0);
+}
+
+// Enter, Escape and the arrows in the open line list or calendar belong to them: the window's
+// Enter rule and its menu keys wait until the list is closed.
+TEST_F(ReportWindowForm, KeysOfAnOpenListGoToTheListAlone)
+{
+    QComboBox *linha = janela->DBLookupComboBoxLinha;
+    ASSERT_GE(linha->count(), 2);
+    QAbstractItemView *lista = linha->view();
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool closes;
+        bool chooses;
+    } keys[] = {{Qt::Key_Escape, Qt::NoModifier, true, false},
+                {Qt::Key_Down, Qt::NoModifier, false, false},
+                {Qt::Key_Up, Qt::AltModifier, true, false},
+                {Qt::Key_Return, Qt::NoModifier, true, true}};
+    for (const Key &k : keys) {
+        SCOPED_TRACE(int(k.key));
+        linha->setCurrentIndex(0);
+        focus(linha);
+        QTest::keyClick(janela->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lista->isVisible(); }, 2000));
+        QTest::keyClick(janela->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(janela->windowHandle(), k.key, k.mods);
+        EXPECT_EQ(!lista->isVisible(), k.closes);
+        if (lista->isVisible())
+            QTest::keyClick(janela->windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(lista->isVisible());
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_EQ(focused(), linha) << "the Enter rule did not move on";
+        EXPECT_EQ(linha->currentIndex(), k.chooses ? 1 : 0);
+    }
+
+    QCalendarWidget *calendario = janela->cxDateEditDataAbate->calendarWidget();
+    focus(janela->cxDateEditDataAbate);
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        const QDate antes = janela->cxDateEditDataAbate->date();
+        QTest::keyClick(janela->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calendario->isVisible(); }, 2000));
+        QTest::keyClick(janela->windowHandle(), Qt::Key_Left);
+        QTest::keyClick(janela->windowHandle(), key);
+        EXPECT_FALSE(calendario->isVisible());
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_TRUE(janela->cxDateEditDataAbate->isAncestorOf(focused()) || focused() == janela->cxDateEditDataAbate);
+        if (key == Qt::Key_Return) {
+            EXPECT_EQ(janela->cxDateEditDataAbate->date(), antes.addDays(-1));
+        }
+    }
+    EXPECT_EQ(messages.beeps(), 0);
+}
+
+TEST_F(ReportWindowForm, AltLetterWithoutAcceleratorTypesNothingInAMemo)
+{
+    focus(janela->edtLote);
+    QTest::keyClicks(janela->edtLote, QStringLiteral("12"));
+    QTest::sendKeyEvent(QTest::Click, janela->windowHandle(), Qt::Key_X, 'x', Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, janela->windowHandle(), Qt::Key_Q, 'q', Qt::AltModifier);
+    EXPECT_EQ(janela->edtLote->toPlainText(), QStringLiteral("12"));
+    EXPECT_EQ(messages.beeps(), 2);
+}
+
+// A slaughter date typed with a year outside the range is refused where it is typed, with the
+// range in the message; the box keeps the date it had.
+TEST_F(ReportWindowForm, ADateOutsideTheRangeIsRefusedWithTheRangeNamed)
+{
+    janela->cxDateEditDataAbate->setDate(QDate(2026, 12, 14));
+    auto *texto = janela->cxDateEditDataAbate->findChild<QLineEdit *>();
+    focus(janela->edtDestinos);
+    // Over the year's third digit, found where the box places the caret.
+    QPoint ano(0, texto->height() / 2);
+    while (ano.x() < texto->width() && texto->cursorPositionAt(ano) < 8)
+        ano.rx() += 1;
+    QTest::mouseClick(texto, Qt::LeftButton, Qt::NoModifier, ano);
+    QTest::keyClicks(texto, QStringLiteral("2150"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.warnings().isEmpty(); }, 1000));
+    EXPECT_EQ(messages.warnings(),
+              QStringList{QStringLiteral("Data do Abate 14/12/21 fora do intervalo aceito: 01/01/1900 a 31/12/2099.")});
+    EXPECT_EQ(janela->cxDateEditDataAbate->date(), QDate(2026, 12, 14));
+    QTest::mouseClick(texto, Qt::LeftButton, Qt::NoModifier, ano);
+    QTest::keyClicks(texto, QStringLiteral("2027"));
+    EXPECT_EQ(janela->cxDateEditDataAbate->date(), QDate(2027, 12, 14)) << "a year in the range is taken";
+    EXPECT_EQ(messages.warnings().size(), 1);
 }
 
 } // namespace
