@@ -2,6 +2,7 @@
 // the run's parameters (the floor), the full generation with every band event, and the PDF.
 // Prints figures side by side; not a pass/fail check.
 #include "BenchDemo.h"
+#include "ProcessFigures.h"
 #include "data/ClientDataSet.h"
 #include "data/Query.h"
 #include "reports/R10Controls.h"
@@ -17,20 +18,13 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
 namespace sql = r10::reports::sql;
 using benchdemo::kDay;
+using benchfigures::peakMiB;
 using r10::data::Query;
-
-double peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 void bindFilters(Query &q)
 {
