@@ -8,6 +8,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
   libqt6sql6-sqlite g++-mingw-w64-i686
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   fonts-liberation fonts-dejavu-core fonts-freefont-ttf
   poppler-utils xvfb xauth
   python3
