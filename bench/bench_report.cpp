@@ -5,6 +5,7 @@
 // QPdfWriter drawText replay of the same pages; each as a ratio, so a change is judged in one
 // sitting. Prints figures side by side; not a pass/fail check.
 #include "BenchDemo.h"
+#include "ProcessFigures.h"
 #include "data/ClientDataSet.h"
 #include "data/Query.h"
 #include "reports/R10Controls.h"
@@ -27,20 +28,13 @@
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 namespace {
 
 namespace sql = r10::reports::sql;
 using benchdemo::kDay;
+using benchfigures::peakMiB;
 using r10::data::Query;
-
-double peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 void bindFilters(Query &q)
 {

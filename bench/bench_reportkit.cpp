@@ -1,6 +1,7 @@
 // Generation and PDF cost of a long two-column list, the shape of the pH report's item list.
 // Prints the figures for 200 and 400 pages; the cost should grow linearly with the rows.
 
+#include "ProcessFigures.h"
 #include "reportkit/MemoryPipeline.h"
 #include "reportkit/Report.h"
 
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace r10::reportkit;
 
@@ -109,19 +109,11 @@ std::unique_ptr<TppReport> buildReport(int rows)
     return report;
 }
 
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using benchfigures::cpuSeconds;
 
 long peakRssMb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    return static_cast<long>(benchfigures::peakMiB());
 }
 
 struct Figures

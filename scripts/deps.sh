@@ -8,6 +8,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
   libqt6sql6-sqlite g++-mingw-w64-i686 qt6-translations-l10n
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   fonts-liberation fonts-dejavu-core fonts-freefont-ttf fonts-hosny-amiri fonts-symbola
   poppler-utils xvfb xauth
   python3

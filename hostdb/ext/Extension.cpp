@@ -66,8 +66,15 @@ int fail(char **errMsg, const char *message)
 
 } // namespace r10::hostdb::ext
 
-extern "C" __attribute__((visibility("default"))) int sqlite3_r10hostdb_init(sqlite3 *db, char **errMsg,
-                                                                             const sqlite3_api_routines *api)
+// The one exported name (on Windows the .def exports it).
+#ifdef _WIN32
+#define R10_EXTENSION_ENTRY
+#else
+#define R10_EXTENSION_ENTRY __attribute__((visibility("default")))
+#endif
+
+extern "C" R10_EXTENSION_ENTRY int sqlite3_r10hostdb_init(sqlite3 *db, char **errMsg,
+                                                          const sqlite3_api_routines *api)
 {
     using namespace r10::hostdb::ext;
     SQLITE_EXTENSION_INIT2(api);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErrorException.h"
+
 #include <cstdint>
 
 // The plug-in's four designed exports, C linkage (the two extras: ExportsHeadless.h and

@@ -3,9 +3,9 @@
 #include "ExportsHeadless.h"
 
 #include "HeadlessReport.h"
+#include "WholeCharacters.h"
 
 #include <QByteArray>
-#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -16,11 +16,8 @@ int Ex_Gera_RMapaRegistroPHV6(const char *request, char *message, std::uint32_t 
         r10::plugin::RunHeadlessReport(QString::fromUtf8(request ? request : ""));
     if (message && messageSize > 0) {
         const QByteArray text = result.message.toUtf8();
-        std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(text.size()), messageSize - 1);
-        // A cut message still ends on a whole character.
-        while (n > 0 && n < static_cast<std::size_t>(text.size()) &&
-               (text.at(static_cast<qsizetype>(n)) & 0xC0) == 0x80)
-            --n;
+        const std::size_t n = r10::plugin::wholeCharactersIn(
+            text.constData(), static_cast<std::size_t>(text.size()), messageSize - 1);
         std::memcpy(message, text.constData(), n);
         message[n] = '\0';
     }

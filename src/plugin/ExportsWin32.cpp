@@ -10,6 +10,8 @@
 #if defined(_WIN32) && (defined(_M_IX86) || defined(__i386__))
 
 #include "EntryPoints.h"
+#include "ErrorException.h"
+#include "WholeCharacters.h"
 
 #include <cstdint>
 #include <cstring>
@@ -44,15 +46,18 @@ template <typename F> void guarded(F &&body)
 // MinGW i686 unwinds C++ exceptions with DWARF tables, which neither the entry points nor
 // the host's frames have: an exception leaving a body would end in std::terminate. So the
 // body's error is caught here, every C++ object of the call is gone, and the host gets a
-// Windows exception it can catch like any other: code kHostException, one argument, the
-// address of the message (UTF-8, NUL-terminated, valid until the next failing call).
-constexpr DWORD kHostException = 0xE0523130; // customer bit set; "R10"
+// Windows exception it can catch like any other: code R10PH_ERROR_EXCEPTION, one argument,
+// the address of the message (UTF-8, NUL-terminated, valid until the next failing call).
+constexpr DWORD kHostException = R10PH_ERROR_EXCEPTION; // customer bit set; "R10"
 char g_message[1024];
 
 void keepMessage(const char *text)
 {
-    std::strncpy(g_message, text ? text : "", sizeof g_message - 1);
-    g_message[sizeof g_message - 1] = '\0';
+    const char *from = text ? text : "";
+    // A long message is cut on a whole character: a host shows it as it is.
+    const std::size_t n = r10::plugin::wholeCharactersIn(from, std::strlen(from), sizeof g_message - 1);
+    std::memcpy(g_message, from, n);
+    g_message[n] = '\0';
 }
 
 template <typename F> bool failed(F &&body) noexcept

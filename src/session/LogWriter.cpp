@@ -2,6 +2,7 @@
 
 #include "data/Errors.h"
 #include "data/Formatting.h"
+#include "data/LoadedLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +20,7 @@ QString executableFolder()
     // The host's executable, whichever module asks: that is where the host keeps its logs.
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+    return data::loaded::programFile().section(QLatin1Char('/'), 0, -2);
 }
 
 void checkName(const QString &Nome)

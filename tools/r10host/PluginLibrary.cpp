@@ -1,20 +1,19 @@
 #include "PluginLibrary.h"
 
+#include "HostCall.h"
 #include "SingleLine.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextStream>
-#include <dlfcn.h>
 #include <stdexcept>
 
 namespace r10::host {
 
 namespace {
 
-template <typename Fn> Fn symbol(void *handle, const char *name)
+template <typename Fn> Fn symbol(QLibrary &library, const char *name)
 {
-    void *address = dlsym(handle, name);
+    const QFunctionPointer address = library.resolve(name);
     if (!address)
         throw std::runtime_error(std::string("the plug-in does not export ") + name);
     return reinterpret_cast<Fn>(address);
@@ -22,18 +21,19 @@ template <typename Fn> Fn symbol(void *handle, const char *name)
 
 } // namespace
 
-PluginLibrary::PluginLibrary(const QString &path)
+PluginLibrary::PluginLibrary(const QString &path) : m_library(path)
 {
-    m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_handle)
-        throw std::runtime_error(std::string("cannot load the plug-in: ") + dlerror());
+    // As a host loads it: every symbol bound now, none offered to libraries loaded later.
+    m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!m_library.load())
+        throw std::runtime_error("cannot load the plug-in: " + m_library.errorString().toStdString());
     try {
-        m_dbSync = symbol<DBSyncFn>(m_handle, "DBSyncXE");
-        m_setEmpresa = symbol<SetEmpresaFn>(m_handle, "SetEmpresa");
-        m_ex = symbol<ExFn>(m_handle, "Ex_F_RMapaRegistroPHV6");
-        m_libExit = symbol<LibExitFn>(m_handle, "LibExit");
+        m_dbSync = symbol<DBSyncFn>(m_library, "DBSyncXE");
+        m_setEmpresa = symbol<SetEmpresaFn>(m_library, "SetEmpresa");
+        m_ex = symbol<ExFn>(m_library, "Ex_F_RMapaRegistroPHV6");
+        m_libExit = symbol<LibExitFn>(m_library, "LibExit");
     } catch (...) {
-        dlclose(m_handle);
+        m_library.unload();
         throw;
     }
 }
@@ -49,37 +49,37 @@ PluginLibrary::~PluginLibrary()
             QTextStream(stderr) << "r10host: LibExit failed\n";
         }
     }
-    dlclose(m_handle);
+    m_library.unload();
 }
 
 void PluginLibrary::DBSyncXE(const QString &connectionText)
 {
     const QByteArray ansi = connectionText.toLocal8Bit();
-    m_dbSync(0, 0, ansi.constData());
+    callExport([&] { m_dbSync(0, 0, ansi.constData()); });
 }
 
 void PluginLibrary::SetEmpresa(double company)
 {
-    m_setEmpresa(company);
+    callExport([&] { m_setEmpresa(company); });
 }
 
 void PluginLibrary::Ex_F_RMapaRegistroPHV6(bool modal)
 {
-    m_ex(0, modal ? 1 : 0);
+    callExport([&] { m_ex(0, modal ? 1 : 0); });
 }
 
 void PluginLibrary::LibExit()
 {
     m_exited = true;
-    m_libExit();
+    callExport([&] { m_libExit(); });
 }
 
 void *PluginLibrary::exportNamed(const char *name, const char *kind) const
 {
-    void *address = dlsym(m_handle, name);
+    const QFunctionPointer address = m_library.resolve(name);
     if (!address)
         throw std::runtime_error(std::string("the plug-in has no ") + kind + " export " + name);
-    return address;
+    return reinterpret_cast<void *>(address);
 }
 
 QString PluginLibrary::DefaultPath()
@@ -87,7 +87,11 @@ QString PluginLibrary::DefaultPath()
     const QString fromEnv = qEnvironmentVariable("R10_PLUGIN");
     if (!fromEnv.isEmpty())
         return fromEnv;
+#ifdef _WIN32
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/r10ph.dll");
+#else
     return QCoreApplication::applicationDirPath() + QStringLiteral("/libr10ph.so");
+#endif
 }
 
 QString connectionText(const QString &server, const QString &user, const QString &password,

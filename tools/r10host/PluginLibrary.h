@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QLibrary>
 #include <QString>
 #include <cstdint>
 
 namespace r10::host {
 
-// The plug-in loaded with dlopen and its four exports. An error inside an export arrives as
-// a C++ exception derived from std::runtime_error; the caller catches std::exception.
+// The plug-in loaded with QLibrary and its four exports, called the way the plant's host calls
+// them. An error inside an export arrives as a C++ exception derived from std::runtime_error
+// (on 32-bit Windows the plug-in raises a Windows exception, turned into one here); the caller
+// catches std::exception.
 class PluginLibrary
 {
 public:
@@ -36,12 +39,20 @@ public:
 private:
     void *exportNamed(const char *name, const char *kind) const;
 
+#if defined(_WIN32) && defined(__i386__)
+    // The host's register convention: leading integers in EAX, EDX, ECX; a double on the
+    // stack, removed by the callee.
+    using DBSyncFn = void(__attribute__((regparm(3))) *)(std::uint32_t, std::uint32_t, const char *);
+    using SetEmpresaFn = void(__attribute__((stdcall)) *)(double);
+    using ExFn = void(__attribute__((regparm(3))) *)(std::uint32_t, std::uint8_t);
+#else
     using DBSyncFn = void (*)(std::uint32_t, std::uint32_t, const char *);
     using SetEmpresaFn = void (*)(double);
     using ExFn = void (*)(std::uint32_t, std::uint8_t);
+#endif
     using LibExitFn = void (*)();
 
-    void *m_handle = nullptr;
+    mutable QLibrary m_library;
     DBSyncFn m_dbSync = nullptr;
     SetEmpresaFn m_setEmpresa = nullptr;
     ExFn m_ex = nullptr;

@@ -2,6 +2,7 @@
 
 #include "../Engines.h"
 #include "../Errors.h"
+#include "../LoadedLibrary.h"
 #include "../SqlParams.h"
 
 #include <QAtomicInteger>
@@ -11,7 +12,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <dlfcn.h>
 
 namespace r10::data {
 
@@ -189,13 +189,7 @@ void QtSqlDialect::settle(std::vector<ResultColumn> &, std::vector<std::vector<Q
 
 void keepQtSqlResident()
 {
-    static const bool pinned = [] {
-        Dl_info info{};
-        if (dladdr(reinterpret_cast<void *>(&QSqlDatabase::drivers), &info) == 0 || !info.dli_fname)
-            return false;
-        // Taking a reference with RTLD_NODELETE marks the library as never to be unloaded.
-        return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
-    }();
+    static const bool pinned = loaded::pinHolding(reinterpret_cast<const void *>(&QSqlDatabase::drivers));
     (void)pinned;
 }
 

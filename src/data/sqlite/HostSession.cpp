@@ -2,13 +2,13 @@
 
 #include "../EmbeddedProtocol.h"
 #include "../Errors.h"
+#include "../LoadedLibrary.h"
 #include "../oracle/OracleFunctions.h"
 #include "ColumnTypes.h"
 #include "StatementPtr.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <dlfcn.h>
 #include <memory>
 #include <sqlite3.h>
 
@@ -40,12 +40,9 @@ void anchor() {}
 
 QString defaultHostExtensionPath()
 {
-    Dl_info info{};
-    QString dir;
-    if (dladdr(reinterpret_cast<void *>(&anchor), &info) != 0 && info.dli_fname && *info.dli_fname)
-        dir = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    else
-        dir = QCoreApplication::applicationDirPath();
+    const QString library = loaded::fileHolding(reinterpret_cast<const void *>(&anchor));
+    const QString dir =
+        library.isEmpty() ? QCoreApplication::applicationDirPath() : QFileInfo(library).absolutePath();
     return dir + QLatin1Char('/') + QString::fromLatin1(kExtensionFile);
 }
 

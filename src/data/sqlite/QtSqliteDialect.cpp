@@ -4,6 +4,7 @@
 #include "../EmbeddedProtocol.h"
 #include "../Engines.h"
 #include "../Errors.h"
+#include "../LoadedLibrary.h"
 #include "../OracleDialect.h"
 #include "../oracle/SqliteCatalog.h"
 #include "../oracle_qt/QtSqlEngine.h"
@@ -15,7 +16,6 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlResult>
-#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace r10::data::embedded {
@@ -29,15 +29,8 @@ const QString kHiddenSysdate = QStringLiteral("R10_HOST_SYSDATE");
 // must be one library, or the handle would be used by code that did not make it.
 bool driverSharesOurSqlite(const QSqlDriver *driver)
 {
-    Dl_info info{};
-    if (dladdr(static_cast<const void *>(driver->metaObject()), &info) == 0 || !info.dli_fname)
-        return false;
-    void *plugin = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-    if (!plugin)
-        return false;
-    void *theirs = dlsym(plugin, "sqlite3_open_v2");
-    dlclose(plugin);
-    return theirs == reinterpret_cast<void *>(&sqlite3_open_v2);
+    return loaded::symbolBeside(driver->metaObject(), "sqlite3_open_v2") ==
+           reinterpret_cast<void *>(&sqlite3_open_v2);
 }
 
 template <typename T> T *handleOf(const QVariant &v, const char *typeName)
@@ -60,6 +53,13 @@ public:
     void configure(QSqlDatabase &db, const ConnectionParams &params) override
     {
         const QString database = params.Value(QStringLiteral("Database"));
+#ifdef _WIN32
+        // Qt for Windows links SQLite into qsqlite.dll, a second copy the routines cannot join.
+        throw DatabaseError(QStringLiteral("'%1': Qt's SQLite driver cannot be used on Windows (its SQLite "
+                                           "is a copy of its own, which the host routines cannot be loaded "
+                                           "into); open the demo database as 'sqlite:PATH'")
+                                .arg(database));
+#endif
         const QString path = database.mid(database.indexOf(QLatin1Char(':')) + 1).trimmed();
         if (path.isEmpty())
             throw DatabaseError(QStringLiteral("No database file given in '%1'").arg(database));

@@ -1,6 +1,6 @@
-# Checks the Windows export layer's DLL: it exports exactly the expected undecorated names, and
-# surfaces errors to the host as Windows exceptions (it imports RaiseException).
-# Usage: cmake -DOBJDUMP=... -DDLL=... "-DEXPECTED=name;name;..." -P CheckExports.cmake
+# Checks a Windows DLL: it exports exactly the expected undecorated names, and imports what it
+# must (by default RaiseException: the export layer surfaces errors as Windows exceptions).
+# Usage: cmake -DOBJDUMP=... -DDLL=... "-DEXPECTED=name;name;..." ["-DIMPORTS=name;..."] -P CheckExports.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump -p ${DLL} failed")
@@ -25,7 +25,12 @@ endif()
 if(NOT exported STREQUAL wanted)
   message(FATAL_ERROR "exported: ${exported}\nexpected: ${wanted}")
 endif()
-if(NOT dump MATCHES "RaiseException")
-  message(FATAL_ERROR "the DLL does not import RaiseException: errors would not reach the host")
+if(NOT DEFINED IMPORTS)
+  set(IMPORTS RaiseException)
 endif()
+foreach(name IN LISTS IMPORTS)
+  if(NOT dump MATCHES "${name}")
+    message(FATAL_ERROR "the DLL does not import ${name}: errors would not reach the host")
+  endif()
+endforeach()
 message(STATUS "exports: ${exported}")
