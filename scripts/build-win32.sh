@@ -186,6 +186,13 @@ assemble_dist() {
   cp "$qt/plugins/sqldrivers/qsqlite.dll" "$dist/sqldrivers/"
   # The native look of the plug-in's windows; without it Qt draws its plain Windows style.
   cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$dist/styles/"
+  # Qt's own texts (calendar, standard buttons) in Portuguese: the catalogue is the same file on
+  # every platform, so the target's Qt or Debian's (same version) serves.
+  mkdir -p "$dist/translations"
+  local qm
+  for qm in "$qt/translations/qtbase_pt_BR.qm" /usr/share/qt6/translations/qtbase_pt_BR.qm; do
+    if [[ -f $qm ]]; then cp "$qm" "$dist/translations/"; break; fi
+  done
   copy_imported_dlls "$qt"
   # Debug sections are most of the size; the build tree keeps the unstripped files.
   find "$dist" \( -iname '*.dll' -o -iname '*.exe' \) -exec "$triple-strip" --strip-unneeded {} +

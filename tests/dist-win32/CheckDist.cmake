@@ -5,7 +5,7 @@ cmake_policy(SET CMP0057 NEW) # IN_LIST
 # What every folder must hold besides the Qt DLLs found by their imports.
 set(required r10ph.dll r10hostdb.dll r10host.exe qt.conf platforms/qwindows.dll sqldrivers/qsqlite.dll
              libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
-             Qt6PrintSupport.dll Qt6Sql.dll)
+             Qt6PrintSupport.dll Qt6Sql.dll translations/qtbase_pt_BR.qm)
 
 # DLLs that come with Windows (8.1 or later) itself; anything else imported must be in the folder.
 set(windows_dlls
