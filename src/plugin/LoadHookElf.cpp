@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <exception>
 #include <semaphore.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 extern "C" int __cxa_atexit(void (*function)(void *), void *argument, void *owner);
 
@@ -24,6 +27,9 @@ void watchForExit()
     auto *flag = static_cast<sem_t *>(std::malloc(sizeof(sem_t)));
     if (!flag || ::sem_init(flag, 0, 0) != 0)
         return;
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_ignore_object(flag); // meant to outlive the plug-in: nothing of ours can free it
+#endif
     g_exitStarted = flag;
     __cxa_atexit(reinterpret_cast<void (*)(void *)>(reinterpret_cast<void (*)()>(&::sem_post)), flag, nullptr);
 }

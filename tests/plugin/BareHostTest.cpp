@@ -14,8 +14,11 @@ TEST(BareHost, EndsCleanlyWithAndWithoutLibExitAndDlclose)
     QTemporaryDir dir;
     const QString host = dir.filePath(QStringLiteral("bare-host"));
     QProcess cc;
-    cc.start(QStringLiteral(R10_C_COMPILER),
-             {QStringLiteral("-o"), host, QStringLiteral(R10_BARE_HOST_SOURCE), QStringLiteral("-ldl")});
+    // A sanitized plug-in loads only into a process that carries the sanitizers' runtime.
+    QStringList arguments{QStringLiteral("-o"), host, QStringLiteral(R10_BARE_HOST_SOURCE), QStringLiteral("-ldl")};
+    if (const QString flags = QStringLiteral(R10_BARE_HOST_FLAGS); !flags.isEmpty())
+        arguments.prepend(flags);
+    cc.start(QStringLiteral(R10_C_COMPILER), arguments);
     ASSERT_TRUE(cc.waitForFinished(120000));
     ASSERT_EQ(cc.exitCode(), 0) << cc.readAllStandardError().toStdString();
 

@@ -43,6 +43,12 @@ protected:
         QProcessEnvironment env = hostEnvironment(kRolePassword);
         for (const auto &[name, value] : more)
             env.insert(name, value);
+#if defined(__SANITIZE_ADDRESS__)
+        // The fault shim is preloaded ahead of the sanitizers' runtime, which r10host also links.
+        if (env.contains(QStringLiteral("LD_PRELOAD")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+#endif
         return runHost(args, env, inChild);
     }
     static QString day() { return QStringLiteral("23/01/2025"); }

@@ -255,8 +255,10 @@ void AtomicFile::commitTogether(const std::vector<AtomicFile *> &files)
 
 void AtomicFile::fail(const QString &reason)
 {
+    // The reason may live in the device about to be closed: the message is made first.
+    const QString message = QStringLiteral("Cannot write '%1': %2").arg(m_path, reason);
     m_device.reset();
-    throw IOError(QStringLiteral("Cannot write '%1': %2").arg(m_path, reason));
+    throw IOError(message);
 }
 
 } // namespace r10::data
