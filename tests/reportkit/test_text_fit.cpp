@@ -663,12 +663,12 @@ TEST(TextOptions, AListStopsAtItsLinesWithTheCountOfTheRest)
 TEST(Fonts, EveryScriptOfAPlantHasAGlyph)
 {
     for (const bool italic : {false, true}) {
-        FontSpec spec;
-        spec.italic = italic;
-        const QString family = QFontInfo(layoutFont(spec)).family();
+        FontSpec font;
+        font.italic = italic;
+        const QString family = QFontInfo(layoutFont(font)).family();
         EXPECT_TRUE(family == QLatin1String("Arial") || family == QLatin1String("Liberation Sans"))
             << family.toStdString() << ": Arial's metrics lay every line out";
-        const QFontMetricsF metrics(layoutFont(spec));
+        const QFontMetricsF metrics(layoutFont(font));
         for (const char32_t c : {U'A', U'Ç', U'\U0001F402', U'س', U'ع', U'א'})
             EXPECT_TRUE(metrics.inFontUcs4(c))
                 << "U+" << std::hex << static_cast<unsigned>(c) << (italic ? " italic" : "");
