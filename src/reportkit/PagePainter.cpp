@@ -1,5 +1,6 @@
 #include "PagePainter.h"
 
+#include "GlyphTable.h"
 #include "TextMeasure.h"
 
 #include <QPainter>
@@ -30,8 +31,10 @@ void scaleToDevice(QPainter &painter, double dpiX, double dpiY, double zoom)
     painter.scale(dpiX / 25400.0 * zoom, dpiY / 25400.0 * zoom);
 }
 
-void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter)
+void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter, GlyphTables *tables)
 {
+    GlyphTables pageTables;
+    GlyphTables &glyphs = tables ? *tables : pageTables;
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     const double deviceScale = std::abs(painter.worldTransform().m11());
@@ -47,7 +50,9 @@ void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter)
             }
             painter.setPen(item.color.value_or(QColor(Qt::black)));
             if (item.scale == 1.0 && !item.clipped) {
-                painter.drawText(QPointF(item.x, item.y + item.ascent), item.text);
+                const QPointF origin(item.x, item.y + item.ascent);
+                if (!glyphs.draw(painter, currentSpec, origin, item.text))
+                    painter.drawText(origin, item.text);
                 break;
             }
             painter.save();
@@ -56,7 +61,8 @@ void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter)
                                     Qt::IntersectClip);
             painter.translate(item.x, item.y + item.ascent);
             painter.scale(item.scale, 1.0);
-            painter.drawText(QPointF(0, 0), item.text);
+            if (!glyphs.draw(painter, currentSpec, QPointF(0, 0), item.text))
+                painter.drawText(QPointF(0, 0), item.text);
             painter.restore();
             break;
         }

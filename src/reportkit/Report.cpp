@@ -1,10 +1,12 @@
 #include "Report.h"
 
 #include "Generator.h"
+#include "GlyphTable.h"
 #include "PagePainter.h"
 
 #include <QPainter>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace r10::reportkit {
 
@@ -71,7 +73,13 @@ void TppReport::paintPage(int n, QPainter &painter) const
 {
     if (n < 1 || n > m_pages->pageCount())
         return;
-    paintDisplayPage(*m_pages, m_pages->pages[static_cast<size_t>(n - 1)], painter);
+    // Font engines belong to the thread that loaded them: another thread paints with its own.
+    if (!m_glyphs) {
+        m_glyphs = std::make_unique<GlyphTables>();
+        m_glyphsThread = QThread::currentThread();
+    }
+    GlyphTables *tables = m_glyphsThread == QThread::currentThread() ? m_glyphs.get() : nullptr;
+    paintDisplayPage(*m_pages, m_pages->pages[static_cast<size_t>(n - 1)], painter, tables);
 }
 
 QString TppReport::DefaultOutputPath() const

@@ -13,8 +13,11 @@
 
 class QIODevice;
 class QPainter;
+class QThread;
 
 namespace r10::reportkit {
+
+class GlyphTables;
 
 enum class ColumnTraversal
 {
@@ -139,6 +142,9 @@ Q_SIGNALS:
 
 private:
     std::unique_ptr<Document> m_pages;
+    // The fonts' glyph tables of the thread that made them, kept from page to page.
+    mutable std::unique_ptr<GlyphTables> m_glyphs;
+    mutable const QThread *m_glyphsThread = nullptr;
 };
 
 } // namespace r10::reportkit

@@ -1,5 +1,7 @@
 #include "TextMeasure.h"
 
+#include "GlyphTable.h"
+
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <cmath>
@@ -26,10 +28,11 @@ QFont layoutFont(const FontSpec &fontSpec)
 
 struct TextMeasure::Entry
 {
-    explicit Entry(const FontSpec &s) : fontSpec(s), font(layoutFont(s)), fm(font) {}
+    explicit Entry(const FontSpec &s) : fontSpec(s), font(layoutFont(s)), fm(font), glyphs(font) {}
     FontSpec fontSpec;
     QFont font;
     QFontMetricsF fm;
+    GlyphTable glyphs; // the advances painting uses, for the texts it draws from them
     QHash<QString, Um> widths;
 };
 
@@ -56,6 +59,8 @@ FontMetrics TextMeasure::metrics(const FontSpec &font)
 Um TextMeasure::width(const FontSpec &font, const QString &text)
 {
     Entry &e = entry(font);
+    if (const std::optional<qint64> advance = e.glyphs.advance(text))
+        return static_cast<Um>(std::min(std::ceil(static_cast<double>(*advance) / 64.0), 2e9));
     const auto it = e.widths.constFind(text);
     if (it != e.widths.constEnd())
         return *it;
