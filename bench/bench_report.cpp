@@ -12,6 +12,7 @@
 #include "reports/R10Estatisticas.h"
 #include "reports/R10Statements.h"
 #include "reports/RMapaRegistroPHV6.h"
+#include "reportkit/GlyphTable.h"
 #include "reportkit/PagePainter.h"
 #include "reportkit/TextMeasure.h"
 #include "session/DatabaseRoutines.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
+#include <time.h>
 
 namespace {
 
@@ -46,6 +48,22 @@ void bindFilters(Query &q)
 long long ms(qint64 nanoseconds)
 {
     return static_cast<long long>(nanoseconds / 1000000);
+}
+
+// The process's CPU time: on a machine shared with other work, wall figures swing by several
+// times while this one holds.
+qint64 cpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+template<typename Work> qint64 cpuOf(Work &&work)
+{
+    const qint64 start = cpuNs();
+    work();
+    return cpuNs() - start;
 }
 
 // Where the floor's time goes, statement by statement; nanoseconds, summed over many short runs.
@@ -311,6 +329,7 @@ qint64 paintPdf(const r10::reportkit::Document &doc, const QString &file)
     QPdfWriter writer(file);
     startPdf(writer, doc);
     QPainter painter(&writer);
+    r10::reportkit::GlyphTables glyphs; // kept from page to page, as the report keeps them
     bool first = true;
     for (const auto &page : doc.pages) {
         if (!first)
@@ -318,7 +337,7 @@ qint64 paintPdf(const r10::reportkit::Document &doc, const QString &file)
         first = false;
         painter.save();
         r10::reportkit::scaleToDevice(painter, writer.logicalDpiX(), writer.logicalDpiY());
-        r10::reportkit::paintDisplayPage(doc, page, painter);
+        r10::reportkit::paintDisplayPage(doc, page, painter, &glyphs);
         painter.restore();
     }
     painter.end();
@@ -403,15 +422,18 @@ int main(int argc, char **argv)
         window.cxDateEditDataAbate->setDate(kDay);
         const double line = window.DBLookupComboBoxLinha->KeyValue().toDouble();
         floorOf(c, line); // warms the statement cache as a second run of the window would find it
-        const Floor parts = floorOf(c, line);
+        Floor parts;
+        const qint64 floorCpu = cpuOf([&] { parts = floorOf(c, line); });
         const qint64 floor = ms(parts.total());
         runHandWritten(path, parts.openings); // the same warm page cache for both
         const HandWritten hand = runHandWritten(path, parts.openings);
 
         QElapsedTimer t;
         t.start();
-        window.PreparaRelatorio();
-        window.ppRelatorio()->Generate();
+        const qint64 generationCpu = cpuOf([&] {
+            window.PreparaRelatorio();
+            window.ppRelatorio()->Generate();
+        });
         const qint64 generationNs = t.nsecsElapsed();
         const qint64 generation = ms(generationNs);
         int halves = 0;
@@ -421,7 +443,8 @@ int main(int argc, char **argv)
         }
         const int pages = window.ppRelatorio()->PageCount();
         t.restart();
-        window.ppRelatorio()->WritePdf(dir.filePath(QStringLiteral("r-%1.pdf").arg(head)));
+        const qint64 pdfCpu =
+            cpuOf([&] { window.ppRelatorio()->WritePdf(dir.filePath(QStringLiteral("r-%1.pdf").arg(head))); });
         const qint64 pdf = t.elapsed();
         std::printf("%-6d %8d %6lldms %8lldms %7.2f %6lldms %7d %6.0f\n", head, halves,
                     static_cast<long long>(floor), static_cast<long long>(generation),
@@ -439,13 +462,21 @@ int main(int argc, char **argv)
             texts += static_cast<long long>(std::count_if(page.items.begin(), page.items.end(), [](const auto &i) {
                 return i.kind == r10::reportkit::ItemKind::Text;
             }));
-        const qint64 layout = layoutOnly(doc);
+        qint64 layout = 0;
+        const qint64 layoutCpu = cpuOf([&] { layout = layoutOnly(doc); });
         const QString ours = dir.filePath(QStringLiteral("ours-%1.pdf").arg(head));
         const QString bare = dir.filePath(QStringLiteral("bare-%1.pdf").arg(head));
         // Interleaved twice, the better of each kept: the machine's noise hits both alike.
-        qint64 painting = paintPdf(doc, ours), replay = bareReplay(doc, bare);
-        painting = std::min(painting, paintPdf(doc, ours));
-        replay = std::min(replay, bareReplay(doc, bare));
+        qint64 painting = 0, replay = 0, paintingCpu = 0, replayCpu = 0;
+        for (int round = 0; round < 2; ++round) {
+            qint64 wall = 0;
+            const qint64 paintCpu = cpuOf([&] { wall = paintPdf(doc, ours); });
+            painting = round == 0 ? wall : std::min(painting, wall);
+            paintingCpu = round == 0 ? paintCpu : std::min(paintingCpu, paintCpu);
+            const qint64 bareCpu = cpuOf([&] { wall = bareReplay(doc, bare); });
+            replay = round == 0 ? wall : std::min(replay, wall);
+            replayCpu = round == 0 ? bareCpu : std::min(replayCpu, bareCpu);
+        }
         const qint64 layoutPart = generationNs - parts.total();
         std::printf("       limits: hand-written items query %lldms (%d rows, %s the statement's) -> "
                     "statements %.1fx\n",
@@ -460,6 +491,10 @@ int main(int argc, char **argv)
                     ms(replay), ms(painting), ratio(painting, replay),
                     static_cast<long long>(QFileInfo(ours).size() / 1024),
                     static_cast<long long>(QFileInfo(bare).size() / 1024));
+        std::printf("       cpu time: floor %lldms, generation %lldms (%.2fx the floor), layout-only %lldms; "
+                    "pdf %lldms; painting %lldms against the bare replay's %lldms, %.2fx\n",
+                    ms(floorCpu), ms(generationCpu), ratio(generationCpu, floorCpu), ms(layoutCpu), ms(pdfCpu),
+                    ms(paintingCpu), ms(replayCpu), ratio(paintingCpu, replayCpu));
     }
     std::printf("targets: statements <= 4x the hand-written query; generation <= 1.25x floor; painting <= "
                 "0.6x the bare replay; peak not above today's; linear in halves\n");
