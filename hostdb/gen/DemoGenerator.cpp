@@ -621,7 +621,7 @@ void generateDemoDatabase(const QString &path, const DemoOptions &options)
             Transaction tx(db.get());
             createHostSchema(db.get());
             writeDemoData(db.get(), options);
-            tx.commit();
+            tx.Commit();
         }
         refuseTarget(path); // it may have changed while the data was written
         // The password hashes are no more readable than the old file was.
