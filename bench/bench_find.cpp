@@ -102,7 +102,8 @@ int main(int argc, char **argv)
 
     QElapsedTimer t;
     t.start();
-    const int rows = r10::reports::EscrevePlanilhaCsv(window, dir.filePath(QStringLiteral("dia.csv")));
+    const int rows =
+        r10::reports::EscrevePlanilhaCsv(window.Execucao(), dir.filePath(QStringLiteral("dia.csv")));
     std::printf("csv: %d rows in %.1f ms\n", rows, msSince(t));
     return 0;
 }

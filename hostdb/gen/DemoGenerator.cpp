@@ -45,6 +45,53 @@ const Reason kReasons[] = {
     {21, "Maturação insuficiente"},
 };
 constexpr int kCodeWithoutReason = 99;
+constexpr int kPhAboveLimit = 10;
+constexpr int kPhBelowMinimum = 11;
+constexpr int kPhNotCollected = 12;
+constexpr int kDarkCutting = 13;
+constexpr int kBruise = 14;
+constexpr int kContamination = 15;
+constexpr int kAbscess = 16;
+constexpr int kCysticercosis = 17;
+constexpr int kUntraced = 18;
+constexpr int kOverAge = 19;
+constexpr int kFemaleCode = 20;
+constexpr int kMaturationShort = 21;
+
+// Typifications (VELTO_PEC.TIPIFICACAO_GADO).
+constexpr qint64 kEntireMale = 1;
+constexpr qint64 kCastratedMale = 2;
+constexpr qint64 kHeifer = 3;
+constexpr qint64 kCow = 4;
+constexpr qint64 kCondemned = 5;
+
+// How often things happen on the demo line, per animal or per half.
+namespace rate {
+constexpr double kFemale = 0.25;
+constexpr double kHeiferAmongFemales = 0.4;
+constexpr double kEntireAmongMales = 0.45;
+constexpr double kRendering = 0.003;
+constexpr double kTraced = 0.40;
+constexpr double kPhSpreadBetweenHalves = 0.04; // standard deviation of half B's pH from half A's
+// Per half.
+constexpr double kPhNotCollected = 0.003;
+constexpr double kFlaggedAboveLimit = 0.4;     // of the halves above 5.99
+constexpr double kFlaggedBelowMinimum = 0.5;   // of the halves below 5.40
+constexpr double kDarkCuttingFromHighPh = 0.7; // of the halves from 6.20
+constexpr double kBruise = 0.012;
+constexpr double kContamination = 0.005;
+constexpr double kAbscess = 0.003;
+constexpr double kWithoutReason = 0.002;
+// Per animal, on both halves.
+constexpr double kCysticercosis = 0.003;
+constexpr double kUntracedFlagged = 0.005; // of the animals without SISBOV
+constexpr double kFemaleFlagged = 0.02;    // of the females
+constexpr double kMaturationShort = 0.008; // of the animals in a maturation chamber
+constexpr double kOverAge = 0.004;
+// Per animal, after the reading.
+constexpr double kUnprocessed = 0.05;  // still carry the lot's destination
+constexpr double kUnclassified = 0.02; // no classification recorded
+} // namespace rate
 
 struct DestinationRow
 {
@@ -393,85 +440,142 @@ private:
         int band; // 1 = A, 2 = B
     };
 
-    void writeAnimal(qint64 day, const PlantDay &p, int index, qint64 lot, size_t lotDestination,
-                     const Opening *opening, int position, int openingSize)
+    // What is drawn for one animal before its halves are read.
+    struct Animal
     {
-        const bool female = m_rng.chance(0.25);
-        qint64 typification = female ? (m_rng.chance(0.4) ? 3 : 4) : (m_rng.chance(0.45) ? 1 : 2);
-        const bool rendering = m_rng.chance(0.003);
-        if (rendering)
-            typification = 5;
-        const bool traced = m_rng.chance(0.40);
+        bool female;
+        qint64 typification;
+        bool rendering; // condemned whole, to the rendering plant
+        bool traced;    // in SISBOV, with its number under VELTO_PEC.DIA
         std::optional<qint64> dia;
-        if (traced) {
-            dia = ++m_ids["DIA"];
-            m_dia.run(*dia, sisbov());
-        }
-        const QString earTag = QStringLiteral("%1").arg(m_rng.between(1, 9999999), 7, 10, QChar(u'0'));
-        const bool matured = opening && opening->matured;
+        QString earTag;
+        bool matured;
+    };
 
-        std::optional<double> ph[2];
-        std::vector<Anomaly> anomalies;
-        const double phA = samplePh(female, matured);
-        const double phB = round2(std::clamp(phA + m_rng.normal(0.0, 0.04), 5.30, 7.00));
+    Animal drawAnimal(const Opening *opening)
+    {
+        Animal a;
+        a.female = m_rng.chance(rate::kFemale);
+        a.typification = a.female ? (m_rng.chance(rate::kHeiferAmongFemales) ? kHeifer : kCow)
+                                  : (m_rng.chance(rate::kEntireAmongMales) ? kEntireMale : kCastratedMale);
+        a.rendering = m_rng.chance(rate::kRendering);
+        if (a.rendering)
+            a.typification = kCondemned;
+        a.traced = m_rng.chance(rate::kTraced);
+        if (a.traced) {
+            a.dia = ++m_ids["DIA"];
+            m_dia.run(*a.dia, sisbov());
+        }
+        a.earTag = QStringLiteral("%1").arg(m_rng.between(1, 9999999), 7, 10, QChar(u'0'));
+        a.matured = opening && opening->matured;
+        return a;
+    }
+
+    // Each half: its pH (none when it was not collected) and what was found on it. Every
+    // chance is drawn, a rate of 0 too, so one animal's draws never shift the next one's.
+    void drawHalves(const Animal &a, std::optional<double> (&ph)[2], std::vector<Anomaly> &anomalies)
+    {
+        const double phA = samplePh(a.female, a.matured);
+        const double phB =
+            round2(std::clamp(phA + m_rng.normal(0.0, rate::kPhSpreadBetweenHalves), 5.30, 7.00));
         for (int band = 1; band <= 2; ++band) {
             const double value = band == 1 ? phA : phB;
-            const auto add = [&](int code, double rate, const char *point = "PH") {
-                if (m_rng.chance(rate))
-                    anomalies.push_back({code, point, band});
+            const auto found = [&](int code, double chance) {
+                if (m_rng.chance(chance))
+                    anomalies.push_back({code, "PH", band});
             };
-            if (m_rng.chance(0.003))
-                anomalies.push_back({12, "PH", band}); // not collected: no reading for this half
+            if (m_rng.chance(rate::kPhNotCollected))
+                anomalies.push_back({kPhNotCollected, "PH", band}); // no reading for this half
             else
                 ph[band - 1] = value;
             if (ph[band - 1]) {
-                add(10, value > 5.99 ? 0.4 : 0.0);
-                add(11, value < 5.40 ? 0.5 : 0.0);
-                add(13, value >= 6.20 ? 0.7 : 0.0);
+                found(kPhAboveLimit, value > 5.99 ? rate::kFlaggedAboveLimit : 0.0);
+                found(kPhBelowMinimum, value < 5.40 ? rate::kFlaggedBelowMinimum : 0.0);
+                found(kDarkCutting, value >= 6.20 ? rate::kDarkCuttingFromHighPh : 0.0);
             }
-            add(14, 0.012);
-            add(15, 0.005);
-            add(16, 0.003);
-            add(kCodeWithoutReason, 0.002);
+            found(kBruise, rate::kBruise);
+            found(kContamination, rate::kContamination);
+            found(kAbscess, rate::kAbscess);
+            found(kCodeWithoutReason, rate::kWithoutReason);
         }
-        // Findings about the whole animal are recorded on both halves.
-        const auto both = [&](int code, double rate, const char *point = "PH") {
-            if (m_rng.chance(rate))
+    }
+
+    // Findings about the whole animal are recorded on both halves.
+    void drawWholeAnimal(const Animal &a, std::vector<Anomaly> &anomalies)
+    {
+        const auto both = [&](int code, double chance, const char *point = "PH") {
+            if (m_rng.chance(chance))
                 for (int band = 1; band <= 2; ++band)
                     anomalies.push_back({code, point, band});
         };
-        both(17, 0.003);
-        both(18, traced ? 0.0 : 0.005);
-        both(20, female ? 0.02 : 0.0);
-        both(21, matured ? 0.008 : 0.0);
-        both(19, 0.004, "DT"); // found at dentition, a control point the pH report does not ask
+        both(kCysticercosis, rate::kCysticercosis);
+        both(kUntraced, a.traced ? 0.0 : rate::kUntracedFlagged);
+        both(kFemaleCode, a.female ? rate::kFemaleFlagged : 0.0);
+        both(kMaturationShort, a.matured ? rate::kMaturationShort : 0.0);
+        both(kOverAge, rate::kOverAge,
+             "DT"); // found at dentition, a control point the pH report does not ask
+    }
 
-        BandReading readings[2];
+    static void readHalves(const Animal &a, const std::optional<double> (&ph)[2],
+                           const std::vector<Anomaly> &anomalies, BandReading (&readings)[2])
+    {
         for (int band = 1; band <= 2; ++band) {
             readings[band - 1].ph = ph[band - 1];
-            readings[band - 1].matured = matured;
+            readings[band - 1].matured = a.matured;
             for (const Anomaly &an : anomalies)
                 if (an.band == band && an.code != kCodeWithoutReason)
                     readings[band - 1].disqualified = true;
         }
-        const Enablement &planned = m_enablements[lotDestination];
-        const auto choose = [&](const BandReading &r) -> const Enablement * {
-            const auto fits = conformingEnablements(m_enablements, {r});
-            if (fits.empty())
-                return nullptr;
+    }
+
+    // The market a half conforms to: its lot's when it can, else down the usual path, not up to
+    // a market nobody bought it for; none when it conforms to none.
+    const Enablement *marketOf(const Enablement &planned, const BandReading &r) const
+    {
+        const auto fits = conformingEnablements(m_enablements, {r});
+        if (fits.empty())
+            return nullptr;
+        for (const Enablement *e : fits)
+            if (e->id == planned.id)
+                return e;
+        for (const char *sigla : {"CHN", "LG", "MI"})
             for (const Enablement *e : fits)
-                if (e->id == planned.id)
+                if (e->sigla == QLatin1String(sigla))
                     return e;
-            // A carcass that misses its lot's market goes down the usual path, not up to a
-            // market nobody bought it for.
-            for (const char *sigla : {"CHN", "LG", "MI"})
-                for (const Enablement *e : fits)
-                    if (e->sigla == QLatin1String(sigla))
-                        return e;
-            return fits.back();
-        };
-        const Enablement *chosen[2] = {choose(readings[0]), choose(readings[1])};
-        const bool processed = !m_rng.chance(0.05); // the rest still carry the lot's destination
+        return fits.back();
+    }
+
+    // EX when every band conforms to the lot's market, NC when one does not, DS when one is
+    // disqualified or the animal was condemned; empty when the animal was not classified.
+    static QString classification(bool classified, const Animal &a, const Enablement &planned,
+                                  const BandReading (&readings)[2], std::initializer_list<int> bands)
+    {
+        if (!classified)
+            return {};
+        bool fits = true;
+        for (int b : bands) {
+            if (a.rendering || readings[b - 1].disqualified)
+                return QStringLiteral("DS");
+            fits = fits && conformsTo(planned, readings[b - 1]);
+        }
+        return fits ? QStringLiteral("EX") : QStringLiteral("NC");
+    }
+
+    void writeAnimal(qint64 day, const PlantDay &p, int index, qint64 lot, size_t lotDestination,
+                     const Opening *opening, int position, int openingSize)
+    {
+        const Animal animal = drawAnimal(opening);
+        std::optional<double> ph[2];
+        std::vector<Anomaly> anomalies;
+        drawHalves(animal, ph, anomalies);
+        drawWholeAnimal(animal, anomalies);
+        BandReading readings[2];
+        readHalves(animal, ph, anomalies, readings);
+
+        const Enablement &planned = m_enablements[lotDestination];
+        const Enablement *chosen[2] = {marketOf(planned, readings[0]), marketOf(planned, readings[1])};
+        const bool processed =
+            !m_rng.chance(rate::kUnprocessed); // the rest still carry the lot's destination
         std::optional<qint64> procedencia, procedenciaB;
         if (processed && chosen[0])
             procedencia = chosen[0]->id;
@@ -479,28 +583,19 @@ private:
             procedenciaB = chosen[1]->id;
         const qint64 destinationOf[2] = {procedencia.value_or(planned.id),
                                          procedenciaB.value_or(procedencia.value_or(planned.id))};
-
-        const bool classified = !m_rng.chance(0.02);
-        const auto classify = [&](std::initializer_list<int> bands) -> QString {
-            if (!classified)
-                return {};
-            bool fits = true;
-            for (int b : bands) {
-                if (rendering || readings[b - 1].disqualified)
-                    return QStringLiteral("DS");
-                fits = fits && conformsTo(planned, readings[b - 1]);
-            }
-            return fits ? QStringLiteral("EX") : QStringLiteral("NC");
-        };
+        const bool classified = !m_rng.chance(rate::kUnclassified);
 
         const qint64 record = ++m_ids["REGISTRO"];
-        m_record.run(record, p.company, p.line, formatHostDate(day), lot, index + 1, earTag, dia,
-                     female ? "F" : "M", typification, classify({1, 2}), procedencia, procedenciaB);
+        m_record.run(record, p.company, p.line, formatHostDate(day), lot, index + 1, animal.earTag,
+                     animal.dia, animal.female ? "F" : "M", animal.typification,
+                     classification(classified, animal, planned, readings, {1, 2}), procedencia,
+                     procedenciaB);
         if (opening) {
             const qint64 readAt =
                 opening->readFrom + opening->readSeconds * position / std::max(1, openingSize);
             for (int band = 1; band <= 2; ++band)
-                m_item.run(++m_ids["ITEM"], opening->id, record, band, ph[band - 1], classify({band}),
+                m_item.run(++m_ids["ITEM"], opening->id, record, band, ph[band - 1],
+                           classification(classified, animal, planned, readings, {band}),
                            destinationOf[band - 1], formatHostDate(readAt));
         }
         const qint64 seenAt = opening ? opening->readFrom : day + 8 * 3600;
@@ -621,7 +716,7 @@ void generateDemoDatabase(const QString &path, const DemoOptions &options)
             Transaction tx(db.get());
             createHostSchema(db.get());
             writeDemoData(db.get(), options);
-            tx.commit();
+            tx.Commit();
         }
         refuseTarget(path); // it may have changed while the data was written
         // The password hashes are no more readable than the old file was.

@@ -41,21 +41,19 @@ void exec(sqlite3 *db, const QString &sql)
         throwSqlite(db, sql.left(120));
 }
 
-Transaction::Transaction(sqlite3 *db) : m_db(db)
+void SqliteSession::StartTransaction()
 {
-    exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-Transaction::~Transaction()
-{
-    if (!m_done)
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-}
-
-void Transaction::commit()
+void SqliteSession::Commit()
 {
     exec(m_db, QStringLiteral("COMMIT"));
-    m_done = true;
+}
+
+void SqliteSession::Rollback()
+{
+    exec(m_db, QStringLiteral("ROLLBACK"));
 }
 
 Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db)

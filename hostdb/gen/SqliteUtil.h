@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Errors.h"
+#include "data/Transaction.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,19 +24,29 @@ SqliteDb openDatabase(const QString &path, int flags);
 [[noreturn]] void throwSqlite(sqlite3 *db, const QString &what);
 void exec(sqlite3 *db, const QString &sql);
 
-// A transaction that rolls back unless committed, so a failed generation leaves nothing.
-class Transaction
+// The generator's database as a transaction runs on it.
+class SqliteSession
 {
 public:
-    explicit Transaction(sqlite3 *db);
-    ~Transaction();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-    void commit();
+    explicit SqliteSession(sqlite3 *db) : m_db(db) {}
+    void StartTransaction();
+    void Commit();
+    void Rollback();
 
 private:
     sqlite3 *m_db;
-    bool m_done = false;
+};
+
+// A transaction that rolls back unless committed, so a failed generation leaves nothing.
+class Transaction : private SqliteSession, public data::BasicTransaction<SqliteSession>
+{
+public:
+    explicit Transaction(sqlite3 *db)
+        : SqliteSession(db), BasicTransaction(static_cast<SqliteSession &>(*this))
+    {
+    }
+    using BasicTransaction::Commit;
+    using BasicTransaction::Rollback;
 };
 
 class Statement

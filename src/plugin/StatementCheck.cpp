@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 #include "data/oracle/NamedObjects.h"
 #include "lookup/SearchStatement.h"
 #include "reports/R10Statements.h"
@@ -202,14 +203,9 @@ public:
     void run()
     {
         // Everything written here is rolled back, whatever happens.
-        m_connection.StartTransaction();
-        try {
-            runAll();
-        } catch (...) {
-            m_connection.Rollback();
-            throw;
-        }
-        m_connection.Rollback();
+        data::Transaction transaction(m_connection);
+        runAll();
+        transaction.Rollback();
     }
 
     std::vector<StatementOutcome> outcomes() const { return m_outcomes; }

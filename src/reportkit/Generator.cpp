@@ -97,6 +97,18 @@ private:
     // Rendering: runs the events and measures.
     std::optional<BandInstance> renderBand(TppBand &band, const TppCustomReport &owner);
     void renderElement(TppComponent &element, const TppCustomReport &owner, BandInstance &out, Um &bottom);
+    // One per element kind; those that return a height return the element's printed height.
+    Um renderLabel(TppLabel &label, std::vector<DisplayItem> &items);
+    Um renderDBText(TppDBText &text, const TppCustomReport &owner, std::vector<DisplayItem> &items);
+    Um renderDBCalc(TppDBCalc &calc, std::vector<DisplayItem> &items);
+    Um renderSystemVariable(TppSystemVariable &var, std::vector<DisplayItem> &items);
+    void renderShape(TppShape &shape, BandInstance &out);
+    void renderLine(TppLine &line, BandInstance &out);
+    void renderImage(TppImage &image, std::vector<DisplayItem> &items);
+    Um renderRegion(TppRegion &region, const TppCustomReport &owner, BandInstance &out);
+    void renderSubReport(TppSubReport &sub, BandInstance &out);
+    // A frame that stretches with its parent follows the band's (or region's) final height.
+    void addItem(BandInstance &out, const TppComponent &element, DisplayItem item, bool stretchWithParent);
     Um renderText(TppText &element, const QString &text, std::vector<DisplayItem> &out);
     QVariant fieldValue(Pipeline *pipeline, const QString &field) const;
     std::unique_ptr<ChildContent> renderChild(TppSubReport &sub);
@@ -476,164 +488,35 @@ void Generator::renderElement(TppComponent &element, const TppCustomReport &owne
                 dy = std::max(0, end - (above->Top + above->Height));
     }
     const size_t firstItem = items.size();
-    auto stretchWithParent = [&](DisplayItem item) {
-        out.stretching.push_back({items.size(), element.Top + element.Height - m_parentBottom});
-        items.push_back(std::move(item));
-    };
     Um height = element.Height;
-    const data::FormatSettings &settings = data::formatSettings();
     switch (element.Kind()) {
-    case ElementKind::Label: {
-        auto &label = static_cast<TppLabel &>(element);
-        height = renderText(label, label.Caption, items);
+    case ElementKind::Label:
+        height = renderLabel(static_cast<TppLabel &>(element), items);
         break;
-    }
-    case ElementKind::DBText: {
-        auto &text = static_cast<TppDBText &>(element);
-        Pipeline *pipeline = text.DataPipeline ? text.DataPipeline.get() : owner.DataPipeline.get();
-        const QVariant value = fieldValue(pipeline, text.DataField);
-        height =
-            renderText(text, formatValue(value, text.DisplayFormat, text.BlankWhenZero, settings), items);
+    case ElementKind::DBText:
+        height = renderDBText(static_cast<TppDBText &>(element), owner, items);
         break;
-    }
-    case ElementKind::DBCalc: {
-        auto &calc = static_cast<TppDBCalc &>(element);
-        height = renderText(calc, formatValue(calc.Value, calc.DisplayFormat, calc.BlankWhenZero, settings),
-                            items);
+    case ElementKind::DBCalc:
+        height = renderDBCalc(static_cast<TppDBCalc &>(element), items);
         break;
-    }
-    case ElementKind::SystemVariable: {
-        auto &var = static_cast<TppSystemVariable &>(element);
-        if (var.Type == TppSystemVariable::VarType::PrintDate) {
-            height = renderText(var, formatDateTime(m_printTime, var.DisplayFormat, settings), items);
-        } else {
-            // Reserve the widest box the text may take; it is fitted once the count is known.
-            const FontMetrics fm = m_text.metrics(var.Font);
-            const Span reserved = availableBox({var.Left, var.Width}, m_area, var.Alignment, var.AutoSize);
-            DisplayItem item;
-            item.kind = ItemKind::Text;
-            item.x = reserved.left;
-            item.y = var.Top;
-            item.w = 0;
-            item.h = fm.height;
-            item.boxW = reserved.width;
-            item.boxH = var.Height;
-            item.ascent = fm.ascent;
-            item.font = var.Font;
-            item.color = var.FontColor;
-            item.deferredPageCount = true;
-            item.autoSize = var.AutoSize;
-            item.align = var.Alignment == TextAlign::Left ? 0 : var.Alignment == TextAlign::Center ? 1 : 2;
-            items.push_back(std::move(item));
-        }
+    case ElementKind::SystemVariable:
+        height = renderSystemVariable(static_cast<TppSystemVariable &>(element), items);
         break;
-    }
-    case ElementKind::Shape: {
-        auto &shape = static_cast<TppShape &>(element);
-        DisplayItem item = rectItem(shape.Left, shape.Top, shape.Width, shape.Height, shape.Pen, shape.Brush,
-                                    shape.PenWidth);
-        if (shape.StretchWithParent)
-            stretchWithParent(std::move(item));
-        else
-            items.push_back(std::move(item));
+    case ElementKind::Shape:
+        renderShape(static_cast<TppShape &>(element), out);
         break;
-    }
-    case ElementKind::Line: {
-        auto &line = static_cast<TppLine &>(element);
-        DisplayItem item;
-        item.kind = ItemKind::Line;
-        item.color = line.Color;
-        item.penWidth = line.Weight;
-        switch (line.LinePosition) {
-        case TppLine::Position::Top:
-        case TppLine::Position::Bottom:
-            item.x = line.Left;
-            item.y = line.LinePosition == TppLine::Position::Top ? line.Top : line.Top + line.Height;
-            item.w = line.Width;
-            item.h = 0;
-            break;
-        case TppLine::Position::Left:
-        case TppLine::Position::Right:
-            item.x = line.LinePosition == TppLine::Position::Left ? line.Left : line.Left + line.Width;
-            item.y = line.Top;
-            item.w = 0;
-            item.h = line.Height;
-            break;
-        }
-        if (line.StretchWithParent && item.w == 0)
-            stretchWithParent(std::move(item));
-        else
-            items.push_back(std::move(item));
+    case ElementKind::Line:
+        renderLine(static_cast<TppLine &>(element), out);
         break;
-    }
-    case ElementKind::Image: {
-        auto &image = static_cast<TppImage &>(element);
-        if (image.Picture.isNull())
-            break;
-        Um w = image.Width;
-        Um h = image.Height;
-        if (image.MaintainAspectRatio && image.Stretch) {
-            const double ratio = double(image.Picture.width()) / std::max(1, image.Picture.height());
-            if (double(w) / std::max(1, h) > ratio)
-                w = static_cast<Um>(h * ratio);
-            else
-                h = static_cast<Um>(w / ratio);
-        }
-        DisplayItem item;
-        item.kind = ItemKind::Image;
-        item.x = image.Left + (image.Center ? (image.Width - w) / 2 : 0);
-        item.y = image.Top + (image.Center ? (image.Height - h) / 2 : 0);
-        item.w = w;
-        item.h = h;
-        m_doc.images.push_back(image.Picture);
-        item.image = static_cast<int>(m_doc.images.size()) - 1;
-        items.push_back(std::move(item));
+    case ElementKind::Image:
+        renderImage(static_cast<TppImage &>(element), items);
         break;
-    }
-    case ElementKind::Region: {
-        auto &region = static_cast<TppRegion &>(element);
-        BandInstance inner;
-        const Um regionBottom = region.Top + region.Height;
-        const Um bandBottom = m_parentBottom;
-        Um innerBottom = regionBottom;
-        m_parentBottom = regionBottom;
-        for (auto &child : region.Elements)
-            renderElement(*child, owner, inner, innerBottom);
-        m_parentBottom = bandBottom;
-        height = region.Stretch ? std::max(region.Height, innerBottom - region.Top) : region.Height;
-        // With StretchWithParent the region's boxes follow the band (a taller neighbour makes the
-        // row taller), else the region's own height.
-        if (region.Pen || region.Brush) {
-            DisplayItem box =
-                rectItem(region.Left, region.Top, region.Width, height, region.Pen, region.Brush, mm(0.2646));
-            if (region.StretchWithParent)
-                stretchWithParent(std::move(box));
-            else
-                items.push_back(std::move(box));
-        }
-        const size_t first = items.size();
-        for (DisplayItem &item : inner.block.items)
-            items.push_back(std::move(item));
-        for (const Stretching &frame : inner.stretching) {
-            if (region.StretchWithParent) {
-                out.stretching.push_back({first + frame.index, frame.below + regionBottom - bandBottom});
-            } else {
-                DisplayItem &item = items[first + frame.index];
-                item.h = std::max(0, region.Top + height + frame.below - item.y);
-            }
-        }
-        for (NestedChild &nested : inner.nested)
-            out.nested.push_back(std::move(nested));
+    case ElementKind::Region:
+        height = renderRegion(static_cast<TppRegion &>(element), owner, out);
         break;
-    }
-    case ElementKind::SubReport: {
-        auto &sub = static_cast<TppSubReport &>(element);
-        NestedChild nested;
-        nested.sub = &sub;
-        nested.content = renderChild(sub);
-        out.nested.push_back(std::move(nested));
+    case ElementKind::SubReport:
+        renderSubReport(static_cast<TppSubReport &>(element), out);
         return; // its height is known only once placed
-    }
     }
     for (size_t i = firstItem; i < items.size(); ++i)
         items[i].y += dy;
@@ -644,6 +527,159 @@ void Generator::renderElement(TppComponent &element, const TppCustomReport &owne
     if (!element.StretchWithParent || element.Kind() == ElementKind::Region)
         bottom =
             std::max(bottom, top + height + std::max(0, m_parentBottom - (element.Top + element.Height)));
+}
+
+void Generator::addItem(BandInstance &out, const TppComponent &element, DisplayItem item,
+                        bool stretchWithParent)
+{
+    std::vector<DisplayItem> &items = out.block.items;
+    if (stretchWithParent)
+        out.stretching.push_back({items.size(), element.Top + element.Height - m_parentBottom});
+    items.push_back(std::move(item));
+}
+
+Um Generator::renderLabel(TppLabel &label, std::vector<DisplayItem> &items)
+{
+    return renderText(label, label.Caption, items);
+}
+
+Um Generator::renderDBText(TppDBText &text, const TppCustomReport &owner, std::vector<DisplayItem> &items)
+{
+    Pipeline *pipeline = text.DataPipeline ? text.DataPipeline.get() : owner.DataPipeline.get();
+    const QVariant value = fieldValue(pipeline, text.DataField);
+    return renderText(
+        text, formatValue(value, text.DisplayFormat, text.BlankWhenZero, data::formatSettings()), items);
+}
+
+Um Generator::renderDBCalc(TppDBCalc &calc, std::vector<DisplayItem> &items)
+{
+    return renderText(
+        calc, formatValue(calc.Value, calc.DisplayFormat, calc.BlankWhenZero, data::formatSettings()), items);
+}
+
+Um Generator::renderSystemVariable(TppSystemVariable &var, std::vector<DisplayItem> &items)
+{
+    if (var.Type == TppSystemVariable::VarType::PrintDate)
+        return renderText(var, formatDateTime(m_printTime, var.DisplayFormat, data::formatSettings()), items);
+    // Reserve the widest box the text may take; it is fitted once the count is known.
+    const FontMetrics fm = m_text.metrics(var.Font);
+    const Span reserved = availableBox({var.Left, var.Width}, m_area, var.Alignment, var.AutoSize);
+    DisplayItem item;
+    item.kind = ItemKind::Text;
+    item.x = reserved.left;
+    item.y = var.Top;
+    item.w = 0;
+    item.h = fm.height;
+    item.boxW = reserved.width;
+    item.boxH = var.Height;
+    item.ascent = fm.ascent;
+    item.font = var.Font;
+    item.color = var.FontColor;
+    item.deferredPageCount = true;
+    item.autoSize = var.AutoSize;
+    item.align = var.Alignment == TextAlign::Left ? 0 : var.Alignment == TextAlign::Center ? 1 : 2;
+    items.push_back(std::move(item));
+    return var.Height;
+}
+
+void Generator::renderShape(TppShape &shape, BandInstance &out)
+{
+    addItem(
+        out, shape,
+        rectItem(shape.Left, shape.Top, shape.Width, shape.Height, shape.Pen, shape.Brush, shape.PenWidth),
+        shape.StretchWithParent);
+}
+
+void Generator::renderLine(TppLine &line, BandInstance &out)
+{
+    DisplayItem item;
+    item.kind = ItemKind::Line;
+    item.color = line.Color;
+    item.penWidth = line.Weight;
+    switch (line.LinePosition) {
+    case TppLine::Position::Top:
+    case TppLine::Position::Bottom:
+        item.x = line.Left;
+        item.y = line.LinePosition == TppLine::Position::Top ? line.Top : line.Top + line.Height;
+        item.w = line.Width;
+        item.h = 0;
+        break;
+    case TppLine::Position::Left:
+    case TppLine::Position::Right:
+        item.x = line.LinePosition == TppLine::Position::Left ? line.Left : line.Left + line.Width;
+        item.y = line.Top;
+        item.w = 0;
+        item.h = line.Height;
+        break;
+    }
+    const bool vertical = item.w == 0;
+    addItem(out, line, std::move(item), line.StretchWithParent && vertical);
+}
+
+void Generator::renderImage(TppImage &image, std::vector<DisplayItem> &items)
+{
+    if (image.Picture.isNull())
+        return;
+    Um w = image.Width;
+    Um h = image.Height;
+    if (image.MaintainAspectRatio && image.Stretch) {
+        const double ratio = double(image.Picture.width()) / std::max(1, image.Picture.height());
+        if (double(w) / std::max(1, h) > ratio)
+            w = static_cast<Um>(h * ratio);
+        else
+            h = static_cast<Um>(w / ratio);
+    }
+    DisplayItem item;
+    item.kind = ItemKind::Image;
+    item.x = image.Left + (image.Center ? (image.Width - w) / 2 : 0);
+    item.y = image.Top + (image.Center ? (image.Height - h) / 2 : 0);
+    item.w = w;
+    item.h = h;
+    m_doc.images.push_back(image.Picture);
+    item.image = static_cast<int>(m_doc.images.size()) - 1;
+    items.push_back(std::move(item));
+}
+
+Um Generator::renderRegion(TppRegion &region, const TppCustomReport &owner, BandInstance &out)
+{
+    std::vector<DisplayItem> &items = out.block.items;
+    BandInstance inner;
+    const Um regionBottom = region.Top + region.Height;
+    const Um bandBottom = m_parentBottom;
+    Um innerBottom = regionBottom;
+    m_parentBottom = regionBottom;
+    for (auto &child : region.Elements)
+        renderElement(*child, owner, inner, innerBottom);
+    m_parentBottom = bandBottom;
+    const Um height = region.Stretch ? std::max(region.Height, innerBottom - region.Top) : region.Height;
+    // With StretchWithParent the region's boxes follow the band (a taller neighbour makes the
+    // row taller), else the region's own height.
+    if (region.Pen || region.Brush)
+        addItem(out, region,
+                rectItem(region.Left, region.Top, region.Width, height, region.Pen, region.Brush, mm(0.2646)),
+                region.StretchWithParent);
+    const size_t first = items.size();
+    for (DisplayItem &item : inner.block.items)
+        items.push_back(std::move(item));
+    for (const Stretching &frame : inner.stretching) {
+        if (region.StretchWithParent) {
+            out.stretching.push_back({first + frame.index, frame.below + regionBottom - bandBottom});
+        } else {
+            DisplayItem &item = items[first + frame.index];
+            item.h = std::max(0, region.Top + height + frame.below - item.y);
+        }
+    }
+    for (NestedChild &nested : inner.nested)
+        out.nested.push_back(std::move(nested));
+    return height;
+}
+
+void Generator::renderSubReport(TppSubReport &sub, BandInstance &out)
+{
+    NestedChild nested;
+    nested.sub = &sub;
+    nested.content = renderChild(sub);
+    out.nested.push_back(std::move(nested));
 }
 
 std::unique_ptr<ChildContent> Generator::renderChild(TppSubReport &sub)

@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 #include "session/DatabaseRoutines.h"
 
 namespace r10::reports {
@@ -15,37 +16,6 @@ bool ehBranco(QChar c)
 {
     return c.unicode() >= 1 && c.unicode() <= 32;
 }
-
-// Rolls back unless committed, so an error leaves the key table as it was before the batch.
-class Transacao
-{
-public:
-    explicit Transacao(data::Connection &connection) : m_connection(connection)
-    {
-        m_connection.StartTransaction();
-    }
-    ~Transacao()
-    {
-        if (m_aberta) {
-            try {
-                m_connection.Rollback();
-            } catch (...) {
-                // The error that brought us here is the one to report.
-            }
-        }
-    }
-    Transacao(const Transacao &) = delete;
-    Transacao &operator=(const Transacao &) = delete;
-    void Commit()
-    {
-        m_connection.Commit();
-        m_aberta = false;
-    }
-
-private:
-    data::Connection &m_connection;
-    bool m_aberta = true;
-};
 
 } // namespace
 
@@ -116,7 +86,7 @@ void CarregaAnomalias(data::Connection &connection, const FiltrosExecucao &filtr
     anomalias.ParamByName(QStringLiteral("FILTRARLOTE")).SetAsInteger(filtros.filtrarLote);
     anomalias.ParamByName(QStringLiteral("FILTRARCAMARA")).SetAsInteger(filtros.filtrarCamara);
 
-    Transacao transacao(connection);
+    data::Transaction transacao(connection);
     session::DeleteClausulaIn(connection, 5);
     session::DeleteClausulaIn(connection, 6);
     anomalias.Open();

@@ -1,11 +1,11 @@
 #include "R10Planilha.h"
 
-#include "RMapaRegistroPHV6.h"
 #include "data/ClientDataSet.h"
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/Formatting.h"
 #include "data/output/AtomicFile.h"
+#include "reports/R10Execucao.h"
 
 #include <QIODevice>
 #include <QRegularExpression>
@@ -70,26 +70,21 @@ QString valor(const data::Field &campo, Coluna::Tipo tipo)
 
 } // namespace
 
-PlanilhaMeiasCarcacas MontaPlanilha(TF_RMapaRegistroPHV6 &janela)
+PlanilhaMeiasCarcacas MontaPlanilha(const R10Execucao &execucao)
 {
     PlanilhaMeiasCarcacas planilha;
     std::vector<const data::Field *> campos;
     for (const Coluna &c : kColunas) {
         planilha.cabecalho << QString::fromUtf8(c.cabecalho);
-        const data::ClientDataSet &origem = c.doItem ? *janela.cds_RelatorioItem : *janela.cds_Relatorio;
+        const data::ClientDataSet &origem = c.doItem ? *execucao.cds_RelatorioItem : *execucao.cds_Relatorio;
         campos.push_back(&origem.FieldByName(QString::fromLatin1(c.campo)));
     }
-    data::ClientDataSet &aberturas = *janela.cds_Relatorio;
-    data::ClientDataSet &itens = *janela.cds_RelatorioItem; // follows the opening through its link
-    for (aberturas.First(); !aberturas.Eof(); aberturas.Next()) {
-        for (itens.First(); !itens.Eof(); itens.Next()) {
-            QStringList linha;
-            for (size_t i = 0; i < campos.size(); ++i)
-                linha << valor(*campos[i], kColunas[i].tipo);
-            planilha.linhas.push_back(std::move(linha));
-        }
-    }
-    aberturas.First();
+    execucao.PercorreMeiasCarcacas([&](const data::ClientDataSet &, const data::ClientDataSet &) {
+        QStringList linha;
+        for (size_t i = 0; i < campos.size(); ++i)
+            linha << valor(*campos[i], kColunas[i].tipo);
+        planilha.linhas.push_back(std::move(linha));
+    });
     return planilha;
 }
 
@@ -130,17 +125,17 @@ QByteArray textoCsv(const PlanilhaMeiasCarcacas &planilha)
     return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
 }
 
-int EscrevePlanilhaCsv(TF_RMapaRegistroPHV6 &janela, QIODevice &saida)
+int EscrevePlanilhaCsv(const R10Execucao &execucao, QIODevice &saida)
 {
-    const PlanilhaMeiasCarcacas planilha = MontaPlanilha(janela);
+    const PlanilhaMeiasCarcacas planilha = MontaPlanilha(execucao);
     saida.write(textoCsv(planilha)); // the file's own flush and commit report any failure
     return static_cast<int>(planilha.linhas.size());
 }
 
-int EscrevePlanilhaCsv(TF_RMapaRegistroPHV6 &janela, const QString &arquivo)
+int EscrevePlanilhaCsv(const R10Execucao &execucao, const QString &arquivo)
 {
     data::AtomicFile file(arquivo);
-    const int linhas = EscrevePlanilhaCsv(janela, file.device());
+    const int linhas = EscrevePlanilhaCsv(execucao, file.device());
     file.flush();
     file.commit();
     return linhas;

@@ -8,7 +8,7 @@ class QIODevice;
 
 namespace r10::reports {
 
-class TF_RMapaRegistroPHV6;
+class R10Execucao;
 
 // The day's readings as a table: one row per half carcass the report prints.
 struct PlanilhaMeiasCarcacas
@@ -17,10 +17,10 @@ struct PlanilhaMeiasCarcacas
     std::vector<QStringList> linhas;
 };
 
-// Read from the datasets of the run the window has just prepared (PreparaRelatorio): every
+// Read from the datasets of a run just prepared (PreparaRelatorio): every
 // chamber opening, and under it the half carcasses its item list prints, with the same filters.
 // Dates as dd/mm/yyyy, moments as dd/mm/yyyy hh:nn:ss, pH with a decimal comma.
-PlanilhaMeiasCarcacas MontaPlanilha(TF_RMapaRegistroPHV6 &janela);
+PlanilhaMeiasCarcacas MontaPlanilha(const R10Execucao &execucao);
 
 // A text cell a spreadsheet would run as a formula (one that starts with "=", "+", "-", "@", a
 // TAB or a CR) behind an apostrophe, which makes it text; a plain number ("-12", "+3,5") is no
@@ -36,10 +36,10 @@ QString campoCsv(const QString &valor);
 QByteArray textoCsv(const PlanilhaMeiasCarcacas &planilha);
 
 // Writes the file onto a device; returns the number of half carcasses written.
-int EscrevePlanilhaCsv(TF_RMapaRegistroPHV6 &janela, QIODevice &saida);
+int EscrevePlanilhaCsv(const R10Execucao &execucao, QIODevice &saida);
 
 // Writes the file whole or not at all (a temporary file in the same folder replaces it once all
 // of it is written); on a failure the previous file stays as it was and r10::IOError says why.
-int EscrevePlanilhaCsv(TF_RMapaRegistroPHV6 &janela, const QString &arquivo);
+int EscrevePlanilhaCsv(const R10Execucao &execucao, const QString &arquivo);
 
 } // namespace r10::reports

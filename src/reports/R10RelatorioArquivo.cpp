@@ -1,20 +1,17 @@
 #include "R10RelatorioArquivo.h"
 
-#include "R10Controls.h"
 #include "R10DataAbate.h"
 #include "R10Planilha.h"
-#include "RMapaRegistroPHV6.h"
 #include "data/Errors.h"
 #include "data/Formatting.h"
 #include "data/output/AtomicFile.h"
 #include "data/output/FilePaths.h"
 #include "reportkit/JsonDump.h"
+#include "reports/R10Execucao.h"
 
 #include <QBuffer>
-#include <QDateEdit>
 #include <QImage>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QThread>
 #include <memory>
 #include <optional>
@@ -91,26 +88,25 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
     if (pedido.assinatura < 0 || pedido.assinatura > 1)
         throw Error(QStringLiteral("Assinatura inválida: %1 (0 ou 1).").arg(pedido.assinatura));
 
-    TF_RMapaRegistroPHV6 janela(nullptr, connection);
-    confereSaidas(pedido, *janela.ppRelatorio());
-    janela.FormShow(&janela);
+    R10Execucao execucao(connection);
+    confereSaidas(pedido, *execucao.ppRelatorio());
+    execucao.AbreLinhas();
     if (pedido.idLinhaProducao) {
-        janela.DBLookupComboBoxLinha->SetKeyValue(*pedido.idLinhaProducao);
-        if (janela.DBLookupComboBoxLinha->currentIndex() < 0)
+        if (!execucao.SelecionaLinha(*pedido.idLinhaProducao))
             throw Error(QStringLiteral("Linha de produção %1 não encontrada.")
                             .arg(data::floatToStr(*pedido.idLinhaProducao)));
-        // As if the line had been picked from the drop-down list.
-        janela.DBLookupComboBoxLinhaCloseUp(janela.DBLookupComboBoxLinha);
+        execucao.LeDataEmissao();
     }
-    janela.cxDateEditDataAbate->setDate(pedido.dataAbate);
-    janela.rgSituacao->SetItemIndex(pedido.situacao);
-    janela.rgAssinatura->SetItemIndex(pedido.assinatura);
-    janela.edtDestinos->setPlainText(pedido.habilitacoes.join(QLatin1Char('\n')));
-    janela.edtLote->setPlainText(pedido.lotes.join(QLatin1Char('\n')));
-    janela.edtCamara->setPlainText(pedido.camaras.join(QLatin1Char('\n')));
+    FiltrosRelatorio &filtros = execucao.Filtros;
+    filtros.dataAbate = pedido.dataAbate;
+    filtros.situacao = pedido.situacao;
+    filtros.assinatura = pedido.assinatura;
+    filtros.habilitacoes = TextoDeMemo(pedido.habilitacoes);
+    filtros.lotes = TextoDeMemo(pedido.lotes);
+    filtros.camaras = TextoDeMemo(pedido.camaras);
 
     ResultadoRelatorio resultado;
-    if (!janela.PreparaRelatorio()) {
+    if (!execucao.PreparaRelatorio()) {
         resultado.semDados = true;
         resultado.mensagem = kNenhumMapeamento;
         return resultado;
@@ -129,8 +125,8 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
             saida->emplace(*arquivo);
     // The spreadsheet reads the run's datasets before any generation moves their cursors.
     if (csv)
-        resultado.linhasCsv = EscrevePlanilhaCsv(janela, csv->device());
-    reportkit::TppReport &report = *janela.ppRelatorio();
+        resultado.linhasCsv = EscrevePlanilhaCsv(execucao, csv->device());
+    reportkit::TppReport &report = *execucao.ppRelatorio();
     // One generation serves every page output: the dump reads the pages the PDF was painted from.
     // The spreadsheet alone needs no pages.
     if (pdf)

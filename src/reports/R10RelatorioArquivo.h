@@ -36,8 +36,8 @@ struct ResultadoRelatorio
     int linhasCsv = 0; // half carcasses written to the spreadsheet file
 };
 
-// Drives the report window offscreen through the same run and report as a preview, and writes
-// the outputs asked for. Errors (bad filter values, database, files) leave as r10::Error.
+// Prepares the same run and report as the window's preview, without a widget, and writes the
+// outputs asked for. Errors (bad filter values, database, files) leave as r10::Error.
 ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido,
                                         data::Connection *connection = nullptr);
 

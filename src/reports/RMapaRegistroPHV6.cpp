@@ -36,13 +36,6 @@ TF_RMapaRegistroPHV6 *F_RMapaRegistroPHV6 = nullptr;
 
 namespace {
 
-data::Connection *mainConnection()
-{
-    if (!session::Global_Library)
-        throw Error(QStringLiteral("O módulo de sessão não existe."));
-    return session::Global_Library->DBXConnection;
-}
-
 // The captions of the filters end here, 4 pixels before the controls they name.
 constexpr int kFimDosRotulos = 129;
 
@@ -110,27 +103,32 @@ void reabre(data::ClientDataSet &cds)
 
 data::Connection &TF_RMapaRegistroPHV6::conexao() const
 {
-    if (!m_conexao)
-        throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi encerrada."));
-    return *m_conexao;
+    return m_execucao->conexao();
 }
 
 TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget *parent, data::Connection *connection)
-    : TCF_Print_Form7(parent), m_conexao(connection ? connection : mainConnection())
+    : TCF_Print_Form7(parent), m_execucao(new R10Execucao(connection, this, this)),
+      Q_LinhaProducao(m_execucao->Q_LinhaProducao), cds_LinhaProducao(m_execucao->cds_LinhaProducao),
+      Q_Relatorio(m_execucao->Q_Relatorio), cds_Relatorio(m_execucao->cds_Relatorio),
+      Q_RelatorioItem(m_execucao->Q_RelatorioItem), cds_RelatorioItem(m_execucao->cds_RelatorioItem),
+      Q_Lotes(m_execucao->Q_Lotes), cds_lotes(m_execucao->cds_lotes), Q_Total(m_execucao->Q_Total),
+      CDS_Total(m_execucao->CDS_Total), Q_Legenda(m_execucao->Q_Legenda),
+      CDS_Legenda(m_execucao->CDS_Legenda), Q_TotalGeral(m_execucao->Q_TotalGeral),
+      CDS_TotalGeral(m_execucao->CDS_TotalGeral), qLegendaAnomalias(m_execucao->qLegendaAnomalias),
+      cdsLegendaAnomalias(m_execucao->cdsLegendaAnomalias), CDS_LegendaGeral(m_execucao->CDS_LegendaGeral),
+      ImprimiDataEmissao(m_execucao->ImprimiDataEmissao), filtrarCamara(m_execucao->filtrarCamara),
+      filtrarLote(m_execucao->filtrarLote), filtrarProcedencia(m_execucao->filtrarProcedencia),
+      listaCamaraFiltro(m_execucao->listaCamaraFiltro), listaLoteFiltro(m_execucao->listaLoteFiltro),
+      listaProcedenciaFiltro(m_execucao->listaProcedenciaFiltro)
 {
     setObjectName(QStringLiteral("F_RMapaRegistroPHV6"));
     setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
     setClientSize(560, 530);
     buildControls();
-    buildChains();
-    m_layout = std::make_unique<R10Layout>(R10LayoutDataSets{cds_Relatorio, cds_RelatorioItem, CDS_Total,
-                                                             CDS_Legenda, cds_lotes, cdsLegendaAnomalias,
-                                                             CDS_TotalGeral, CDS_LegendaGeral},
-                                           *this, this);
-    ppRelatorio()->InputFiles = [this] {
-        const QString banco = m_conexao ? data::embeddedDatabaseFile(m_conexao->Params()) : QString();
-        return banco.isEmpty() ? QStringList() : QStringList{banco};
-    };
+    // Last among the children, so it is freed after the controls: the line combo follows the
+    // lines' dataset until it goes.
+    m_execucao->setParent(nullptr);
+    m_execucao->setParent(this);
     bindEvents();
 }
 
@@ -203,30 +201,6 @@ void TF_RMapaRegistroPHV6::buildControls()
         m->installEventFilter(this);
 }
 
-void TF_RMapaRegistroPHV6::buildChains()
-{
-    auto chain = [this](const char *queryName, const char *cdsName, const QStringList &statement,
-                        data::Query *&query, data::ClientDataSet *&cds) {
-        query = new data::Query(&conexao(), this);
-        query->setObjectName(QString::fromLatin1(queryName));
-        query->SetSQL(statement);
-        cds = new data::ClientDataSet(this);
-        cds->setObjectName(QString::fromLatin1(cdsName));
-        cds->SetProviderQuery(query);
-    };
-    chain("Q_LinhaProducao", "cds_LinhaProducao", sql::Q_LinhaProducao(), Q_LinhaProducao, cds_LinhaProducao);
-    chain("Q_Relatorio", "cds_Relatorio", sql::Q_Relatorio(), Q_Relatorio, cds_Relatorio);
-    chain("Q_RelatorioItem", "cds_RelatorioItem", sql::Q_RelatorioItem(), Q_RelatorioItem, cds_RelatorioItem);
-    chain("Q_Lotes", "cds_lotes", sql::Q_Lotes(), Q_Lotes, cds_lotes);
-    chain("Q_Total", "CDS_Total", sql::Q_Total(), Q_Total, CDS_Total);
-    chain("Q_Legenda", "CDS_Legenda", sql::Q_Legenda(), Q_Legenda, CDS_Legenda);
-    chain("Q_TotalGeral", "CDS_TotalGeral", sql::Q_TotalGeral(), Q_TotalGeral, CDS_TotalGeral);
-    chain("qLegendaAnomalias", "cdsLegendaAnomalias", sql::qLegendaAnomalias(), qLegendaAnomalias,
-          cdsLegendaAnomalias);
-    CDS_LegendaGeral = new data::ClientDataSet(this);
-    CDS_LegendaGeral->setObjectName(QStringLiteral("CDS_LegendaGeral"));
-}
-
 void TF_RMapaRegistroPHV6::bindEvents()
 {
     framework::connectGuarded(DBLookupComboBoxLinha, &TLookupCombo::closedUp, this,
@@ -247,7 +221,7 @@ void TF_RMapaRegistroPHV6::bindEvents()
 
 reportkit::TppReport *TF_RMapaRegistroPHV6::ppRelatorio() const
 {
-    return &m_layout->ppRelatorio();
+    return m_execucao->ppRelatorio();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -296,16 +270,7 @@ void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp(QObject *)
 
 void TF_RMapaRegistroPHV6::LeDataEmissao()
 {
-    data::Query query(&conexao());
-    query.SetSQL(sql::DataEmissaoRelatorio());
-    const data::Field *empresa = cds_LinhaProducao->Active()
-                                     ? cds_LinhaProducao->FindField(QStringLiteral("CODIGO_EMPRESA"))
-                                     : nullptr;
-    query.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(empresa ? empresa->AsFloat() : 0.0);
-    query.Open();
-    ImprimiDataEmissao = !query.IsEmpty() &&
-                         !query.FieldByName(QStringLiteral("DATA_EMISSAO_RELATORIO")).IsNull() &&
-                         query.FieldByName(QStringLiteral("DATA_EMISSAO_RELATORIO")).AsFloat() == 1.0;
+    m_execucao->LeDataEmissao();
 }
 
 void TF_RMapaRegistroPHV6::edtDestinosExit(QObject *)
@@ -376,58 +341,16 @@ void TF_RMapaRegistroPHV6::edtLoteKeyDown(QObject *, int &Key, Qt::KeyboardModif
 // ---------------------------------------------------------------------------------------------
 // Filters
 
-void TF_RMapaRegistroPHV6::MontaFiltroCamara()
+void TF_RMapaRegistroPHV6::EntregaFiltros() const
 {
-    filtrarCamara = 0;
-    listaCamaraFiltro.clear();
-    const FiltroMemo f = MontaFiltro(conexao(), 2, edtCamara->toPlainText(), TipoFiltro::Inteiro);
-    filtrarCamara = f.filtrar;
-    listaCamaraFiltro = f.lista;
-}
-
-void TF_RMapaRegistroPHV6::MontaFiltroLote()
-{
-    filtrarLote = 0;
-    listaLoteFiltro.clear();
-    const FiltroMemo f = MontaFiltro(conexao(), 4, edtLote->toPlainText(), TipoFiltro::Inteiro);
-    filtrarLote = f.filtrar;
-    listaLoteFiltro = f.lista;
-}
-
-void TF_RMapaRegistroPHV6::MontaFiltroProcedencia()
-{
-    filtrarProcedencia = 0;
-    listaProcedenciaFiltro.clear();
-    const FiltroMemo f = MontaFiltro(conexao(), 3, edtDestinos->toPlainText(), TipoFiltro::Texto);
-    filtrarProcedencia = f.filtrar;
-    listaProcedenciaFiltro = f.lista;
-}
-
-FiltrosExecucao TF_RMapaRegistroPHV6::filtrosExecucao() const
-{
-    FiltrosExecucao f;
+    FiltrosRelatorio &f = m_execucao->Filtros;
     f.idLinhaProducao = DBLookupComboBoxLinha->KeyValue().toDouble();
     f.dataAbate = cxDateEditDataAbate->date();
     f.situacao = rgSituacao->ItemIndex();
-    f.filtrarCamara = filtrarCamara;
-    f.filtrarLote = filtrarLote;
-    f.filtrarProcedencia = filtrarProcedencia;
-    return f;
-}
-
-void TF_RMapaRegistroPHV6::bindFiltros(data::Query &query) const
-{
-    query.ParamByName(QStringLiteral("SITUACAO")).SetAsInteger(rgSituacao->ItemIndex());
-    query.ParamByName(QStringLiteral("FILTRARPROCEDENCIA")).SetAsInteger(filtrarProcedencia);
-    query.ParamByName(QStringLiteral("FILTRARLOTE")).SetAsInteger(filtrarLote);
-}
-
-void TF_RMapaRegistroPHV6::bindAbertura(data::Query &query) const
-{
-    query.ParamByName(QStringLiteral("Id_Historico_Abertura_Camara"))
-        .SetAsFloat(cds_Relatorio->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat());
-    query.ParamByName(QStringLiteral("id_camara"))
-        .SetAsFloat(cds_Relatorio->FieldByName(QStringLiteral("ID_CAMARA")).AsFloat());
+    f.assinatura = rgAssinatura->ItemIndex();
+    f.habilitacoes = edtDestinos->toPlainText();
+    f.lotes = edtLote->toPlainText();
+    f.camaras = edtCamara->toPlainText();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -452,44 +375,8 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject *Sender)
 
 bool TF_RMapaRegistroPHV6::PreparaRelatorio()
 {
-    session::DeleteClausulaIn(conexao(), 8);
-    MontaFiltroCamara();
-    MontaFiltroLote();
-    MontaFiltroProcedencia();
-
-    cds_Relatorio->Close();
-    Q_Relatorio->ParamByName(QStringLiteral("ID_LINHA_PRODUCAO"))
-        .SetAsFloat(DBLookupComboBoxLinha->KeyValue().toDouble());
-    Q_Relatorio->ParamByName(QStringLiteral("DATA_ABATE")).SetAsDate(cxDateEditDataAbate->date());
-    Q_Relatorio->ParamByName(QStringLiteral("FILTRARCAMARA")).SetAsInteger(filtrarCamara);
-    bindFiltros(*Q_Relatorio);
-    cds_Relatorio->Open();
-    if (cds_Relatorio->IsEmpty())
-        return false;
-    AbreRelatorioItem();
-    return true;
-}
-
-void TF_RMapaRegistroPHV6::AbreRelatorioItem()
-{
-    QList<qint64> aberturas, camaras;
-    const data::Field &abertura = cds_Relatorio->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
-    const data::Field &camara = cds_Relatorio->FieldByName(QStringLiteral("ID_CAMARA"));
-    for (cds_Relatorio->First(); !cds_Relatorio->Eof(); cds_Relatorio->Next()) {
-        camaras << camara.AsLargeInt();
-        aberturas << abertura.AsLargeInt();
-    }
-    cds_Relatorio->First();
-
-    cds_RelatorioItem->Close();
-    cds_RelatorioItem->SetMasterSource(cds_Relatorio);
-    cds_RelatorioItem->SetIndexFieldNames(
-        QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA;ID_CAMARA;SEQUENCIAL;BANDA"));
-    cds_RelatorioItem->SetMasterFields(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA;ID_CAMARA"));
-    // Built from the designed text every time, so no run inherits another run's lists.
-    Q_RelatorioItem->SetSQL(sql::Q_RelatorioItemComListas(aberturas, camaras));
-    bindFiltros(*Q_RelatorioItem);
-    cds_RelatorioItem->Open();
+    EntregaFiltros();
+    return m_execucao->PreparaRelatorio();
 }
 
 void TF_RMapaRegistroPHV6::Visualiza()
@@ -524,117 +411,62 @@ void TF_RMapaRegistroPHV6::Imprime()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Report events
+// Report events: the run's, with the controls' values as they stand when the band prints.
 
-void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint(QObject *)
+void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint(QObject *Sender)
 {
-    reportkit::TppImage &logo = m_layout->Element<reportkit::TppImage>(QStringLiteral("ppImage1"));
-    if (logo.Visible && logo.Tag == 0) {
-        logo.Tag = 1;
-        if (const std::optional<QImage> imagem = session::GetLogotipo(m_conexao.data()))
-            logo.Picture = *imagem;
-    }
-    m_layout->Element<reportkit::TppLabel>(QStringLiteral("ppLblCamara")).Caption = listaCamaraFiltro;
-    m_layout->Element<reportkit::TppLabel>(QStringLiteral("ppLblLote")).Caption = listaLoteFiltro;
-    m_layout->Element<reportkit::TppLabel>(QStringLiteral("ppLblProcedencia")).Caption =
-        listaProcedenciaFiltro;
-    RecriaLegendaGeral(*CDS_LegendaGeral);
-    m_anomaliasCarregadas = false;
-    m_aberturasImpressas.clear();
+    EntregaFiltros();
+    m_execucao->ppRelatorioBeforePrint(Sender);
 }
 
-void TF_RMapaRegistroPHV6::ppHeaderBand1BeforePrint(QObject *)
+void TF_RMapaRegistroPHV6::ppHeaderBand1BeforePrint(QObject *Sender)
 {
-    m_layout->Element<reportkit::TppComponent>(QStringLiteral("ppSystemVariable1")).Visible =
-        ImprimiDataEmissao;
-    m_layout->Element<reportkit::TppComponent>(QStringLiteral("ppLabel7")).Visible = ImprimiDataEmissao;
+    m_execucao->ppHeaderBand1BeforePrint(Sender);
 }
 
-void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint(QObject *)
+void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint(QObject *Sender)
 {
-    cds_lotes->Close();
-    bindAbertura(*Q_Lotes);
-    bindFiltros(*Q_Lotes);
-    cds_lotes->Open();
-    RegistraAberturaImpressa();
+    EntregaFiltros();
+    m_execucao->ppGroupHeaderBand1BeforePrint(Sender);
 }
 
-void TF_RMapaRegistroPHV6::RegistraAberturaImpressa()
+void TF_RMapaRegistroPHV6::ppDetailBand5BeforePrint(QObject *Sender)
 {
-    const double abertura =
-        cds_Relatorio->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat();
-    if (m_aberturasImpressas.contains(static_cast<qint64>(abertura)))
-        return;
-    session::InsertClausulaIn(conexao(), 8, abertura);
-    m_aberturasImpressas.insert(static_cast<qint64>(abertura));
+    m_execucao->ppDetailBand5BeforePrint(Sender);
 }
 
-void TF_RMapaRegistroPHV6::ppDetailBand5BeforePrint(QObject *)
+void TF_RMapaRegistroPHV6::ppSummaryBand5BeforePrint(QObject *Sender)
 {
-    const bool comAnomalia =
-        !cds_RelatorioItem->FieldByName(QStringLiteral("ANOMALIAS")).AsString().trimmed().isEmpty();
-    m_layout->Element<reportkit::TppShape>(QStringLiteral("ppShape18")).Brush =
-        comAnomalia ? QColor(Qt::red) : QColor(Qt::white);
-    m_layout->Element<reportkit::TppText>(QStringLiteral("ppDBText24")).FontColor =
-        comAnomalia ? QColor(Qt::white) : QColor(Qt::black);
+    EntregaFiltros();
+    m_execucao->ppSummaryBand5BeforePrint(Sender);
 }
 
-void TF_RMapaRegistroPHV6::ppSummaryBand5BeforePrint(QObject *)
+void TF_RMapaRegistroPHV6::ppSummaryBand2BeforePrint(QObject *Sender)
 {
-    // A chamber opened twice on one date prints its group header once; the second opening's
-    // items print all the same and must count in the grand totals.
-    RegistraAberturaImpressa();
-    CDS_Total->Close();
-    bindAbertura(*Q_Total);
-    bindFiltros(*Q_Total);
-    CDS_Total->Open();
+    EntregaFiltros();
+    m_execucao->ppSummaryBand2BeforePrint(Sender);
 }
 
-void TF_RMapaRegistroPHV6::CarregaAnomalias()
+void TF_RMapaRegistroPHV6::ppDBText13Print(QObject *Sender)
 {
-    reports::CarregaAnomalias(conexao(), filtrosExecucao());
+    m_execucao->ppDBText13Print(Sender);
 }
 
-void TF_RMapaRegistroPHV6::ppSummaryBand2BeforePrint(QObject *)
+void TF_RMapaRegistroPHV6::ppTitleBand5BeforePrint(QObject *Sender)
 {
-    // The statement covers the whole line and date, so every opening would write the same
-    // rows again: once per generation is the same content at a fraction of the cost.
-    if (!m_anomaliasCarregadas) {
-        CarregaAnomalias();
-        m_anomaliasCarregadas = true;
-    }
-    CDS_Legenda->Close();
-    bindAbertura(*Q_Legenda);
-    CDS_Legenda->Open();
+    m_execucao->ppTitleBand5BeforePrint(Sender);
 }
 
-void TF_RMapaRegistroPHV6::ppDBText13Print(QObject *)
+void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint(QObject *Sender)
 {
-    AcumulaLegendaGeral(*CDS_LegendaGeral, CDS_Legenda->FieldByName(QStringLiteral("DESCRICAO")).AsString(),
-                        CDS_Legenda->FieldByName(QStringLiteral("DESCRICAO_PH")).AsString(),
-                        CDS_Legenda->FieldByName(QStringLiteral("PH")).AsString());
+    EntregaFiltros();
+    m_execucao->ppSummaryBand1BeforePrint(Sender);
 }
 
-void TF_RMapaRegistroPHV6::ppTitleBand5BeforePrint(QObject *)
+void TF_RMapaRegistroPHV6::ppFooterBand1BeforePrint(QObject *Sender)
 {
-    CDS_LegendaGeral->SetIndexFieldNames(QStringLiteral("descricao"));
-    CDS_LegendaGeral->First();
-}
-
-void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint(QObject *)
-{
-    CDS_TotalGeral->Close();
-    bindFiltros(*Q_TotalGeral);
-    CDS_TotalGeral->Open();
-    reabre(*cdsLegendaAnomalias);
-    m_layout->Element<reportkit::TppComponent>(QStringLiteral("ppSubReport5")).Visible =
-        !cdsLegendaAnomalias->IsEmpty();
-}
-
-void TF_RMapaRegistroPHV6::ppFooterBand1BeforePrint(QObject *)
-{
-    m_layout->Element<reportkit::TppLabel>(QStringLiteral("ppTxtAssinatura")).Caption =
-        rgAssinatura->ItemCaption(rgAssinatura->ItemIndex());
+    EntregaFiltros();
+    m_execucao->ppFooterBand1BeforePrint(Sender);
 }
 
 } // namespace r10::reports

@@ -5,10 +5,7 @@
 #include "R10Pickers.h"
 #include "framework/PrintForm7.h"
 #include "reportkit/Report.h"
-
-#include <QPointer>
-#include <QSet>
-#include <memory>
+#include "reports/R10Execucao.h"
 
 class QDateEdit;
 class QLabel;
@@ -30,11 +27,15 @@ namespace r10::reports {
 class TLookupCombo;
 class TRadioGroup;
 
-// The pH record report window: the filters, the run that fetches the chamber openings and
-// their half carcasses, and the data side of every report event.
+// The pH record report window: the filters and the pickers. Its run (R10Execucao) fetches the
+// chamber openings and their half carcasses and does the data side of every report event; the
+// window's handlers hand it the controls' values.
 class TF_RMapaRegistroPHV6 : public framework::TCF_Print_Form7, public R10ReportEvents
 {
     Q_OBJECT
+    // A child of the window, and made first: the members below name its datasets and state.
+    R10Execucao *m_execucao;
+
 public:
     // Statements run on the given connection; by default the session's main connection.
     explicit TF_RMapaRegistroPHV6(QWidget *parent = nullptr, data::Connection *connection = nullptr);
@@ -102,7 +103,10 @@ public:
     QLabel *lblAssinatura;
     TRadioGroup *rgAssinatura;
 
-    // Dataset chains (the query is the provider's; the client dataset holds the rows).
+    // The run the window drives: the controls' values go to it when a handler needs them.
+    R10Execucao &Execucao() const { return *m_execucao; }
+
+    // The run's dataset chains (the query is the provider's; the client dataset holds the rows).
     data::Query *Q_LinhaProducao;
     data::ClientDataSet *cds_LinhaProducao;
     data::Query *Q_Relatorio;
@@ -121,14 +125,14 @@ public:
     data::ClientDataSet *cdsLegendaAnomalias;
     data::ClientDataSet *CDS_LegendaGeral;
 
-    // Filter state of the last run.
-    bool ImprimiDataEmissao = false;
-    qint16 filtrarCamara = 0;
-    qint16 filtrarLote = 0;
-    qint16 filtrarProcedencia = 0;
-    QString listaCamaraFiltro;
-    QString listaLoteFiltro;
-    QString listaProcedenciaFiltro;
+    // Filter state of the last run (the run's).
+    bool &ImprimiDataEmissao;
+    qint16 &filtrarCamara;
+    qint16 &filtrarLote;
+    qint16 &filtrarProcedencia;
+    QString &listaCamaraFiltro;
+    QString &listaLoteFiltro;
+    QString &listaProcedenciaFiltro;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -138,35 +142,17 @@ private:
     void buildControls();
     SeletorMemo seletor(QPlainTextEdit *memo, void (TF_RMapaRegistroPHV6::*saida)(QObject *));
     qint64 empresaDaLinha() const;
-    void buildChains();
     void bindEvents();
-    void MontaFiltroCamara();
-    void MontaFiltroLote();
-    void MontaFiltroProcedencia();
-    void AbreRelatorioItem();
-    void CarregaAnomalias();
     void LeDataEmissao();
-    FiltrosExecucao filtrosExecucao() const;
-    // The master row's opening and chamber, as the per-opening statements take them.
-    void bindAbertura(data::Query &query) const;
-    void bindFiltros(data::Query &query) const;
-    void RegistraAberturaImpressa();
+    // The controls' values as the run's filters.
+    void EntregaFiltros() const;
     void Visualiza();
     void Imprime();
 
     // The connection the window was created on; the session may free it first (LibExit before
     // the host's unload), so every use goes through conexao().
     data::Connection &conexao() const;
-    QPointer<data::Connection> m_conexao;
-    std::unique_ptr<R10Layout> m_layout; // its report is a child of the window
-    // Keys 5 and 6 hold the same rows for every opening of one generation: filled once.
-    bool m_anomaliasCarregadas = false;
-    // Openings recorded under key 8 in this generation.
-    QSet<qint64> m_aberturasImpressas;
 };
-
-// The message of a run that found no chamber opening.
-inline const QString kNenhumMapeamento = QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! ");
 
 // The window the last report request created; nothing else reads it.
 extern TF_RMapaRegistroPHV6 *F_RMapaRegistroPHV6;

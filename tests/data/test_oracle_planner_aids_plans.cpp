@@ -1,9 +1,14 @@
 // The query plans SQLite makes of the product's two slow shapes, on the host database's keys and
 // indexes: the opening is sought by its key and the item table through the opening list.
 
+#include "data/Errors.h"
+#include "data/oracle/SqliteCatalog.h"
 #include "test_oracle_db.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace r10::data::oracle;
 using namespace r10::data::oracle::testing;
@@ -181,6 +186,37 @@ TEST(SqliteCatalogIndexes, ListsTheColumnsOfEveryFullIndex)
     EXPECT_EQ(lists("S.U"), QStringLiteral("K"));
     EXPECT_EQ(lists("S.V"), QStringLiteral("K,V"));
     EXPECT_EQ(lists("S.NONE"), QStringLiteral("unknown"));
+}
+
+// A catalog that cannot be read (another connection holds the file locked) is a database error,
+// never a table without columns, which would translate the statement as if the table were unknown.
+TEST(SqliteCatalogIndexes, ADatabaseThatCannotBeReadIsAnError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("locked.db")));
+    sqlite3 *writer = nullptr, *reader = nullptr;
+    ASSERT_EQ(sqlite3_open(path.constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(writer, "CREATE TABLE \"S.T\" (A TEXT); BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(path.constData(), &reader), SQLITE_OK);
+    {
+        const SqliteCatalog catalog(reader);
+        try {
+            catalog.columnsOf(QStringLiteral("S.T"));
+            ADD_FAILURE() << "a locked catalog read as a table";
+        } catch (const r10::DatabaseError &e) {
+            EXPECT_EQ(e.nativeCode() & 0xff, SQLITE_BUSY);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("PRAGMA table_info")))
+                << e.message().toStdString();
+        }
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+        EXPECT_EQ(catalog.columnsOf(QStringLiteral("S.T")), QStringList{QStringLiteral("A")})
+            << "read once the lock is gone";
+    }
+    sqlite3_close(reader);
+    sqlite3_close(writer);
 }
 
 } // namespace

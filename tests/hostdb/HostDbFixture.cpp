@@ -83,7 +83,7 @@ void HostDbTest::SetUp()
     grantCompany(m_file.get(), QStringLiteral("ana"), 1);
     grantCompany(m_file.get(), QStringLiteral("ana"), 2);
     grantCompany(m_file.get(), QStringLiteral("beto"), 3);
-    tx.commit();
+    tx.Commit();
 }
 
 SqliteDb HostDbTest::anaSession()

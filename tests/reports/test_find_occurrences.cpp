@@ -26,7 +26,7 @@ TEST_F(FindOccurrences, EachSisbovIsListedWithTheChamberLotSequenceAndBandOfItsR
 {
     filtra(2);
     ASSERT_TRUE(janela->PreparaRelatorio());
-    const r10::reports::PlanilhaMeiasCarcacas planilha = r10::reports::MontaPlanilha(*janela);
+    const r10::reports::PlanilhaMeiasCarcacas planilha = r10::reports::MontaPlanilha(janela->Execucao());
     const std::vector<PageTexts> dump = gera();
     const r10::reportkit::Document &doc = janela->ppRelatorio()->Pages();
     ASSERT_EQ(dump.size(), doc.pages.size());

@@ -6,6 +6,8 @@
 #include "Unsupported.h"
 #include "data/EmbeddedProtocol.h"
 
+#include <limits>
+
 namespace r10::data::oracle {
 
 namespace {
@@ -37,6 +39,74 @@ enum class DateSide
     No,
     Unknown
 };
+
+// How an Oracle function may be used: aggregates take DISTINCT and OVER, ranking functions
+// need OVER, the rest take neither.
+enum class FunctionUse
+{
+    Aggregate,
+    Ranking,
+    Scalar
+};
+
+// What SQLite is given: the call under its SQLite name, or a form of its own.
+enum class FunctionShape
+{
+    Plain,
+    Nvl2,   // CASE WHEN a IS NOT NULL THEN b ELSE c END
+    Decode, // CASE WHEN s IS k1 THEN v1 ... ELSE d END
+    ToChar  // the engine's TO_CHAR, its format checked here
+};
+
+struct FunctionForm
+{
+    QStringView oracle;
+    size_t minArgs;
+    size_t maxArgs;
+    const char *sqlite = nullptr; // none: the Oracle name
+    FunctionUse use = FunctionUse::Scalar;
+    FunctionShape shape = FunctionShape::Plain;
+    bool countsRows = false; // takes "*" in place of its argument
+};
+
+constexpr size_t kManyArgs = 255;
+
+// The Oracle functions the adapter knows; any other is refused by name.
+const FunctionForm kFunctionForms[] = {
+    {u"COUNT", 1, 1, nullptr, FunctionUse::Aggregate, FunctionShape::Plain, true},
+    {u"SUM", 1, 1, nullptr, FunctionUse::Aggregate},
+    {u"AVG", 1, 1, nullptr, FunctionUse::Aggregate},
+    {u"MAX", 1, 1, nullptr, FunctionUse::Aggregate},
+    {u"MIN", 1, 1, nullptr, FunctionUse::Aggregate},
+    {u"ROW_NUMBER", 0, 0, nullptr, FunctionUse::Ranking},
+    {u"RANK", 0, 0, nullptr, FunctionUse::Ranking},
+    {u"DENSE_RANK", 0, 0, nullptr, FunctionUse::Ranking},
+    {u"NVL", 2, 2, "IFNULL"},
+    {u"NVL2", 3, 3, nullptr, FunctionUse::Scalar, FunctionShape::Nvl2},
+    {u"DECODE", 3, std::numeric_limits<size_t>::max(), nullptr, FunctionUse::Scalar, FunctionShape::Decode},
+    {u"COALESCE", 2, kManyArgs},
+    {u"GREATEST", 2, kManyArgs, "MAX"},
+    {u"LEAST", 2, kManyArgs, "MIN"},
+    {u"SUBSTR", 2, 3},
+    {u"REPLACE", 2, 3},
+    {u"UPPER", 1, 1},
+    {u"LOWER", 1, 1},
+    {u"TRIM", 1, 1},
+    {u"LENGTH", 1, 1},
+    {u"ABS", 1, 1},
+    {u"LTRIM", 1, 2},
+    {u"RTRIM", 1, 2},
+    {u"INSTR", 2, 2},
+    {u"TO_CHAR", 1, 2, kToCharFunction, FunctionUse::Scalar, FunctionShape::ToChar},
+};
+
+const FunctionForm *functionForm(const QString &name)
+{
+    for (const FunctionForm &form : kFunctionForms)
+        if (name == form.oracle)
+            return &form;
+    return nullptr;
+}
 
 class Emitter
 {
@@ -411,105 +481,69 @@ private:
     QString call(Expr &e)
     {
         const QString &f = e.text;
-        const auto arity = [&](size_t lo, size_t hi) {
-            if (e.args.size() < lo || e.args.size() > hi || e.star)
-                refuse(QStringLiteral("%1 with %2 arguments").arg(f).arg(e.args.size()), e.offset);
-        };
-        const auto plain = [&](const QString &name) {
-            QString out = name + u'(';
-            if (e.distinct)
-                out += QStringLiteral("DISTINCT ");
-            out += e.star ? QStringLiteral("*") : list(e.args);
-            out += u')';
-            if (e.over)
-                out += window(*e.over);
-            return out;
-        };
-        if (e.over && !QStringList{QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("MAX"),
-                                   QStringLiteral("MIN"), QStringLiteral("AVG"), QStringLiteral("ROW_NUMBER"),
-                                   QStringLiteral("RANK"), QStringLiteral("DENSE_RANK")}
-                           .contains(f))
+        const FunctionForm *form = functionForm(f);
+        if (e.over && (!form || form->use == FunctionUse::Scalar))
             refuse(QStringLiteral("%1 as a window function").arg(f), e.offset);
-        if (f == u"COUNT") {
-            if (!e.star)
-                arity(1, 1);
-            return plain(f);
-        }
-        if (f == u"SUM" || f == u"AVG" || f == u"MAX" || f == u"MIN") {
-            arity(1, 1);
-            return plain(f);
-        }
-        if (f == u"ROW_NUMBER" || f == u"RANK" || f == u"DENSE_RANK") {
-            arity(0, 0);
-            if (!e.over)
-                refuse(QStringLiteral("%1 without OVER").arg(f), e.offset);
-            return plain(f);
-        }
-        if (e.distinct)
+        if (e.distinct && (!form || form->use == FunctionUse::Scalar))
             refuse(QStringLiteral("DISTINCT in %1").arg(f), e.offset);
-        if (f == u"NVL") {
-            arity(2, 2);
-            return plain(QStringLiteral("IFNULL"));
-        }
-        if (f == u"NVL2") {
-            arity(3, 3);
+        if (!form)
+            refuse(QStringLiteral("function %1").arg(f), e.offset);
+        if (!(form->countsRows && e.star) &&
+            (e.args.size() < form->minArgs || e.args.size() > form->maxArgs || e.star))
+            refuse(QStringLiteral("%1 with %2 arguments").arg(f).arg(e.args.size()), e.offset);
+        if (form->use == FunctionUse::Ranking && !e.over)
+            refuse(QStringLiteral("%1 without OVER").arg(f), e.offset);
+        switch (form->shape) {
+        case FunctionShape::Nvl2:
             return QStringLiteral("CASE WHEN ") + sub(*e.args[0]) + QStringLiteral(" IS NOT NULL THEN ") +
                    expr(*e.args[1]) + QStringLiteral(" ELSE ") + expr(*e.args[2]) + QStringLiteral(" END");
+        case FunctionShape::Decode:
+            return decode(e);
+        case FunctionShape::ToChar:
+            checkToCharFormat(e);
+            break;
+        case FunctionShape::Plain:
+            break;
         }
-        if (f == u"DECODE") {
-            // Compared in order with IS, so two NULLs match and later arguments are not evaluated.
-            if (e.args.size() < 3)
-                refuse(QStringLiteral("DECODE with %1 arguments").arg(e.args.size()), e.offset);
-            const QString subject = sub(*e.args[0]);
-            QString out = QStringLiteral("CASE");
-            size_t k = 1;
-            for (; k + 1 < e.args.size(); k += 2)
-                out += QStringLiteral(" WHEN ") + subject + QStringLiteral(" IS ") + sub(*e.args[k]) +
-                       QStringLiteral(" THEN ") + expr(*e.args[k + 1]);
-            if (k < e.args.size())
-                out += QStringLiteral(" ELSE ") + expr(*e.args[k]);
-            return out + QStringLiteral(" END");
-        }
-        if (f == u"COALESCE") {
-            arity(2, 255);
-            return plain(f);
-        }
-        if (f == u"GREATEST" || f == u"LEAST") {
-            arity(2, 255);
-            return plain(f == u"GREATEST" ? QStringLiteral("MAX") : QStringLiteral("MIN"));
-        }
-        if (f == u"SUBSTR") {
-            arity(2, 3);
-            return plain(f);
-        }
-        if (f == u"REPLACE") {
-            arity(2, 3);
-            return plain(f);
-        }
-        if (f == u"UPPER" || f == u"LOWER" || f == u"TRIM" || f == u"LENGTH" || f == u"ABS") {
-            arity(1, 1);
-            return plain(f);
-        }
-        if (f == u"LTRIM" || f == u"RTRIM") {
-            arity(1, 2);
-            return plain(f);
-        }
-        if (f == u"INSTR") {
-            arity(2, 2);
-            return plain(f);
-        }
-        if (f == u"TO_CHAR") {
-            arity(1, 2);
-            if (e.args.size() == 2) {
-                const Expr &fmt = *e.args[1];
-                if (fmt.kind != ExprKind::String)
-                    refuse(QStringLiteral("TO_CHAR with a format that is not a literal"), fmt.offset);
-                if (classifyFormat(fmt.text) == FormatKind::Unsupported)
-                    refuse(QStringLiteral("TO_CHAR format '%1'").arg(fmt.text), fmt.offset);
-            }
-            return plain(QLatin1String(kToCharFunction));
-        }
-        refuse(QStringLiteral("function %1").arg(f), e.offset);
+        return plainCall(e, form->sqlite ? QString::fromLatin1(form->sqlite) : f);
+    }
+
+    // NAME(args), with DISTINCT, "*" and the window as written.
+    QString plainCall(Expr &e, const QString &name)
+    {
+        QString out = name + u'(';
+        if (e.distinct)
+            out += QStringLiteral("DISTINCT ");
+        out += e.star ? QStringLiteral("*") : list(e.args);
+        out += u')';
+        if (e.over)
+            out += window(*e.over);
+        return out;
+    }
+
+    // Compared in order with IS, so two NULLs match and later arguments are not evaluated.
+    QString decode(Expr &e)
+    {
+        const QString subject = sub(*e.args[0]);
+        QString out = QStringLiteral("CASE");
+        size_t k = 1;
+        for (; k + 1 < e.args.size(); k += 2)
+            out += QStringLiteral(" WHEN ") + subject + QStringLiteral(" IS ") + sub(*e.args[k]) +
+                   QStringLiteral(" THEN ") + expr(*e.args[k + 1]);
+        if (k < e.args.size())
+            out += QStringLiteral(" ELSE ") + expr(*e.args[k]);
+        return out + QStringLiteral(" END");
+    }
+
+    static void checkToCharFormat(const Expr &e)
+    {
+        if (e.args.size() < 2)
+            return;
+        const Expr &fmt = *e.args[1];
+        if (fmt.kind != ExprKind::String)
+            refuse(QStringLiteral("TO_CHAR with a format that is not a literal"), fmt.offset);
+        if (classifyFormat(fmt.text) == FormatKind::Unsupported)
+            refuse(QStringLiteral("TO_CHAR format '%1'").arg(fmt.text), fmt.offset);
     }
 
     QString window(Window &w)

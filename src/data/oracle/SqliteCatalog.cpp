@@ -1,5 +1,9 @@
 #include "SqliteCatalog.h"
 
+#include "data/Errors.h"
+#include "data/sqlite/StatementPtr.h"
+
+#include <functional>
 #include <sqlite3.h>
 
 namespace r10::data::oracle {
@@ -11,15 +15,31 @@ QString text(sqlite3_stmt *stmt, int column)
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)));
 }
 
+// A catalog statement that cannot run is a database that cannot be read (locked, damaged), not
+// a table without columns.
+[[noreturn]] void fail(sqlite3 *db, int rc, const QString &sql)
+{
+    throw DatabaseError(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(db)), sql), rc);
+}
+
+void forEachRow(sqlite3 *db, const QString &sql, const std::function<void(sqlite3_stmt *)> &row)
+{
+    sqlite3_stmt *prepared = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &prepared, nullptr);
+    const embedded::StatementPtr stmt(prepared);
+    if (rc != SQLITE_OK)
+        fail(db, rc, sql);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW)
+        row(stmt.get());
+    if (step != SQLITE_DONE)
+        fail(db, step, sql);
+}
+
 QStringList rows(sqlite3 *db, const QString &sql, int column)
 {
     QStringList out;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            out << text(stmt, column);
-    }
-    sqlite3_finalize(stmt);
+    forEachRow(db, sql, [&](sqlite3_stmt *stmt) { out << text(stmt, column); });
     return out;
 }
 
@@ -27,16 +47,11 @@ QStringList rows(sqlite3 *db, const QString &sql, int column)
 std::vector<QStringList> readIndexes(sqlite3 *db, const QString &quotedTable)
 {
     std::vector<QStringList> indexes;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray list = QStringLiteral("PRAGMA index_list(\"%1\")").arg(quotedTable).toUtf8();
     QStringList names;
-    if (sqlite3_prepare_v2(db, list.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            if (sqlite3_column_int(stmt, 4) == 0)
-                names << text(stmt, 1);
-        }
-    }
-    sqlite3_finalize(stmt);
+    forEachRow(db, QStringLiteral("PRAGMA index_list(\"%1\")").arg(quotedTable), [&](sqlite3_stmt *stmt) {
+        if (sqlite3_column_int(stmt, 4) == 0)
+            names << text(stmt, 1);
+    });
     for (QString name : names) {
         name.replace(u'"', QStringLiteral("\"\""));
         indexes.push_back(rows(db, QStringLiteral("PRAGMA index_info(\"%1\")").arg(name), 2));
@@ -54,22 +69,17 @@ const SqliteCatalog::Table &SqliteCatalog::load(const QString &table) const
     Table t;
     QString quoted = table;
     quoted.replace(u'"', QStringLiteral("\"\""));
-    const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted).toUtf8();
-    sqlite3_stmt *stmt = nullptr;
     QStringList keyColumns, keyTypes;
-    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const QString name = text(stmt, 1);
-            const QString type = text(stmt, 2);
-            if (sqlite3_column_int(stmt, 5) > 0) {
-                keyColumns << name;
-                keyTypes << type;
-            }
-            t.columns << name;
-            t.types.insert(name.toUpper(), type.toUpper());
+    forEachRow(m_db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted), [&](sqlite3_stmt *stmt) {
+        const QString name = text(stmt, 1);
+        const QString type = text(stmt, 2);
+        if (sqlite3_column_int(stmt, 5) > 0) {
+            keyColumns << name;
+            keyTypes << type;
         }
-    }
-    sqlite3_finalize(stmt);
+        t.columns << name;
+        t.types.insert(name.toUpper(), type.toUpper());
+    });
     t.indexes = readIndexes(m_db, quoted);
     // An INTEGER PRIMARY KEY is the rowid: indexed, though no index lists it.
     if (keyColumns.size() == 1 && keyTypes[0].compare(u"INTEGER", Qt::CaseInsensitive) == 0)
