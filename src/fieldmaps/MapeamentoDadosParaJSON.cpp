@@ -1,4 +1,4 @@
-#include "MapeamentoDadosParaJSON.h"
+#include "fieldmaps/MapeamentoDadosParaJSON.h"
 
 #include "data/Errors.h"
 

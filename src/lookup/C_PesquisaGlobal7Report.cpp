@@ -1,4 +1,4 @@
-#include "C_PesquisaGlobal7Report.h"
+#include "lookup/C_PesquisaGlobal7Report.h"
 
 #include "data/ClientDataSet.h"
 #include "data/Errors.h"

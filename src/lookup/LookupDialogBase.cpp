@@ -1,4 +1,4 @@
-#include "LookupDialogBase.h"
+#include "lookup/LookupDialogBase.h"
 
 #include "data/ClientDataSet.h"
 #include "data/Errors.h"

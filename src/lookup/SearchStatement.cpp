@@ -1,4 +1,4 @@
-#include "SearchStatement.h"
+#include "lookup/SearchStatement.h"
 
 #include "data/Errors.h"
 

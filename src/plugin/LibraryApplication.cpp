@@ -1,4 +1,4 @@
-#include "LibraryApplication.h"
+#include "plugin/LibraryApplication.h"
 
 #include "data/Errors.h"
 #include "framework/BrazilianLocale.h"

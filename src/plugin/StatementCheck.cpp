@@ -1,4 +1,4 @@
-#include "StatementCheck.h"
+#include "plugin/StatementCheck.h"
 
 #include "data/Connection.h"
 #include "data/Errors.h"

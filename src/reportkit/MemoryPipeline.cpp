@@ -1,4 +1,4 @@
-#include "MemoryPipeline.h"
+#include "reportkit/MemoryPipeline.h"
 
 #include "data/Errors.h"
 

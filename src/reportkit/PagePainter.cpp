@@ -1,6 +1,6 @@
-#include "PagePainter.h"
+#include "reportkit/PagePainter.h"
 
-#include "TextMeasure.h"
+#include "reportkit/TextMeasure.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Paginate.h"
+#include "reportkit/Paginate.h"
 
 #include "data/Errors.h"
 

@@ -1,7 +1,7 @@
-#include "Report.h"
+#include "reportkit/Report.h"
 
-#include "Generator.h"
-#include "PagePainter.h"
+#include "reportkit/Generator.h"
+#include "reportkit/PagePainter.h"
 
 #include <QPainter>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "TextMeasure.h"
+#include "reportkit/TextMeasure.h"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>

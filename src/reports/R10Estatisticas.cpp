@@ -1,10 +1,10 @@
-#include "R10Estatisticas.h"
+#include "reports/R10Estatisticas.h"
 
-#include "R10Statements.h"
 #include "data/ClientDataSet.h"
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "reports/R10Statements.h"
 #include "session/DatabaseRoutines.h"
 
 namespace r10::reports {

@@ -1,4 +1,4 @@
-#include "R10Filtros.h"
+#include "reports/R10Filtros.h"
 
 #include "data/Errors.h"
 #include "data/Formatting.h"

@@ -1,11 +1,11 @@
-#include "R10Planilha.h"
+#include "reports/R10Planilha.h"
 
-#include "RMapaRegistroPHV6.h"
 #include "data/ClientDataSet.h"
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/Formatting.h"
 #include "data/output/AtomicFile.h"
+#include "reports/RMapaRegistroPHV6.h"
 
 #include <QIODevice>
 #include <QRegularExpression>

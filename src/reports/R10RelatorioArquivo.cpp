@@ -1,14 +1,14 @@
-#include "R10RelatorioArquivo.h"
+#include "reports/R10RelatorioArquivo.h"
 
-#include "R10Controls.h"
-#include "R10DataAbate.h"
-#include "R10Planilha.h"
-#include "RMapaRegistroPHV6.h"
 #include "data/Errors.h"
 #include "data/Formatting.h"
 #include "data/output/AtomicFile.h"
 #include "data/output/FilePaths.h"
 #include "reportkit/JsonDump.h"
+#include "reports/R10Controls.h"
+#include "reports/R10DataAbate.h"
+#include "reports/R10Planilha.h"
+#include "reports/RMapaRegistroPHV6.h"
 
 #include <QBuffer>
 #include <QDateEdit>

@@ -1,4 +1,4 @@
-#include "R10Statements.h"
+#include "reports/R10Statements.h"
 
 #include "data/Errors.h"
 

@@ -1,4 +1,4 @@
-#include "LogWriter.h"
+#include "session/LogWriter.h"
 
 #include "data/Errors.h"
 #include "data/Formatting.h"

@@ -1,10 +1,10 @@
 // Files written whole or not at all: the old file stays as it was on every failure, and no
 // temporary file is left behind.
 
-#include "../FileFaults.h"
 #include "data/Errors.h"
 #include "data/output/AtomicFile.h"
 #include "data/output/FilePaths.h"
+#include "tests/FileFaults.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // r10host report --csv as an operator runs it, and the file read by Python's csv module, the
 // way an analyst's script would read it.
 
-#include "../session/DemoHost.h"
+#include "tests/session/DemoHost.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // r10host demo-db's target: written only over a database or onto a new name, replaced only when
 // complete, and never leaving its temporary file behind, not even when interrupted.
 
-#include "../FileFaults.h"
 #include "HostRun.h"
 #include "gen/SqliteUtil.h"
+#include "tests/FileFaults.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,6 +1,5 @@
 #include "plugin/Lifecycle.h"
 
-#include "../session/DemoHost.h"
 #include "data/Errors.h"
 #include "data/FormatSettings.h"
 #include "fieldmaps/MapeamentoDadosParaJSON.h"
@@ -11,6 +10,7 @@
 #include "plugin/LibraryApplication.h"
 #include "reports/RMapaRegistroPHV6.h"
 #include "session/GlobalLibrary.h"
+#include "tests/session/DemoHost.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "../session/DemoHost.h"
+#include "tests/session/DemoHost.h"
 
 #include <QApplication>
 #include <QProcess>

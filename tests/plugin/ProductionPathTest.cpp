@@ -1,8 +1,8 @@
 // The production path as an integrator meets it, through r10host in a process of its own:
 // servers that are not the embedded database, the Qt SQL engine over the demo database, the
 // statement check, and how each bad input ends.
-#include "../session/DemoHost.h"
 #include "gen/SqliteUtil.h"
+#include "tests/session/DemoHost.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,16 +1,16 @@
 // r10host report's files: a failed write says why, exits 1 and leaves the old file as it was,
 // with no temporary file beside it; a request that cannot be meant is refused before any run.
 
-#include "../FileFaults.h"
-#include "../session/DemoHost.h"
 #include "HostRun.h"
+#include "tests/FileFaults.h"
+#include "tests/session/DemoHost.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <map>
 #include <optional>
-#include <csignal>
 #include <sys/stat.h>
 
 using namespace filefaults;

@@ -1,9 +1,9 @@
 #include "plugin/StatementCheck.h"
 
-#include "../session/DemoHost.h"
 #include "data/Query.h"
 #include "session/DatabaseRoutines.h"
 #include "session/GlobalLibrary.h"
+#include "tests/session/DemoHost.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Conjuncts.h"
+#include "data/oracle/Conjuncts.h"
 
 namespace r10::data::oracle {
 

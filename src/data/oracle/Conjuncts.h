@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ast.h"
+#include "data/oracle/Ast.h"
 
 namespace r10::data::oracle {
 

@@ -1,10 +1,10 @@
-#include "Emitter.h"
+#include "data/oracle/Emitter.h"
 
-#include "OracleFormat.h"
-#include "OuterJoin.h"
-#include "PlannerAids.h"
-#include "Unsupported.h"
 #include "data/EmbeddedProtocol.h"
+#include "data/oracle/OracleFormat.h"
+#include "data/oracle/OuterJoin.h"
+#include "data/oracle/PlannerAids.h"
+#include "data/oracle/Unsupported.h"
 
 namespace r10::data::oracle {
 

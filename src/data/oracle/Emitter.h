@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Parser.h"
 #include "data/OracleDialect.h"
+#include "data/oracle/Parser.h"
 
 namespace r10::data::oracle {
 

@@ -1,6 +1,6 @@
-#include "Conjuncts.h"
-#include "PlannerAids.h"
-#include "SingleTableSubquery.h"
+#include "data/oracle/Conjuncts.h"
+#include "data/oracle/PlannerAids.h"
+#include "data/oracle/SingleTableSubquery.h"
 
 #include <QSet>
 

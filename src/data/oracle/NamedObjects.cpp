@@ -1,6 +1,6 @@
-#include "NamedObjects.h"
+#include "data/oracle/NamedObjects.h"
 
-#include "Parser.h"
+#include "data/oracle/Parser.h"
 
 #include <QRegularExpression>
 #include <map>

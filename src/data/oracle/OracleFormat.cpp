@@ -1,4 +1,4 @@
-#include "OracleFormat.h"
+#include "data/oracle/OracleFormat.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "OracleFunctions.h"
+#include "data/oracle/OracleFunctions.h"
 
-#include "Emitter.h"
-#include "OracleFormat.h"
 #include "data/Errors.h"
+#include "data/oracle/Emitter.h"
+#include "data/oracle/OracleFormat.h"
 
 #include <QRegularExpression>
 #include <charconv>

@@ -1,7 +1,7 @@
-#include "OuterJoin.h"
+#include "data/oracle/OuterJoin.h"
 
-#include "Conjuncts.h"
-#include "Unsupported.h"
+#include "data/oracle/Conjuncts.h"
+#include "data/oracle/Unsupported.h"
 
 #include <algorithm>
 #include <set>

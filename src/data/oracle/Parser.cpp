@@ -1,7 +1,7 @@
-#include "Parser.h"
+#include "data/oracle/Parser.h"
 
-#include "Unsupported.h"
 #include "data/EmbeddedProtocol.h"
+#include "data/oracle/Unsupported.h"
 
 #include <QRegularExpression>
 #include <QSet>

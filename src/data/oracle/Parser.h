@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Ast.h"
-#include "Tokenizer.h"
+#include "data/oracle/Ast.h"
+#include "data/oracle/Tokenizer.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "PlannerAids.h"
+#include "data/oracle/PlannerAids.h"
 
 namespace r10::data::oracle {
 

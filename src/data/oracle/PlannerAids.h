@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Ast.h"
 #include "data/OracleDialect.h"
+#include "data/oracle/Ast.h"
 
 namespace r10::data::oracle {
 

@@ -1,6 +1,6 @@
-#include "Conjuncts.h"
-#include "OuterJoin.h"
-#include "PlannerAids.h"
+#include "data/oracle/Conjuncts.h"
+#include "data/oracle/OuterJoin.h"
+#include "data/oracle/PlannerAids.h"
 
 namespace r10::data::oracle {
 

@@ -1,7 +1,7 @@
-#include "SingleTableSubquery.h"
+#include "data/oracle/SingleTableSubquery.h"
 
-#include "Conjuncts.h"
-#include "OuterJoin.h"
+#include "data/oracle/Conjuncts.h"
+#include "data/oracle/OuterJoin.h"
 
 namespace r10::data::oracle {
 

@@ -1,4 +1,4 @@
-#include "SqliteCatalog.h"
+#include "data/oracle/SqliteCatalog.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "Tokenizer.h"
+#include "data/oracle/Tokenizer.h"
 
-#include "Unsupported.h"
+#include "data/oracle/Unsupported.h"
 
 namespace r10::data::oracle {
 

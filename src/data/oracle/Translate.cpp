@@ -1,8 +1,8 @@
-#include "Emitter.h"
-#include "Parser.h"
-#include "TranslationCache.h"
-#include "Unsupported.h"
 #include "data/EmbeddedProtocol.h"
+#include "data/oracle/Emitter.h"
+#include "data/oracle/Parser.h"
+#include "data/oracle/TranslationCache.h"
+#include "data/oracle/Unsupported.h"
 
 #include <QRegularExpression>
 #include <atomic>

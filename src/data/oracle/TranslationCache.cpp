@@ -1,4 +1,4 @@
-#include "TranslationCache.h"
+#include "data/oracle/TranslationCache.h"
 
 namespace r10::data::oracle {
 

@@ -1,9 +1,9 @@
-#include "QtSqlEngine.h"
+#include "data/oracle_qt/QtSqlEngine.h"
 
-#include "../Engines.h"
-#include "../Errors.h"
-#include "../LoadedLibrary.h"
-#include "../SqlParams.h"
+#include "data/Engines.h"
+#include "data/Errors.h"
+#include "data/LoadedLibrary.h"
+#include "data/SqlParams.h"
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
-#include "AtomicFile.h"
+#include "data/output/AtomicFile.h"
 
-#include "FilePaths.h"
-#include "FileSystem.h"
 #include "data/Errors.h"
+#include "data/output/FilePaths.h"
+#include "data/output/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "FilePaths.h"
+#include "data/output/FilePaths.h"
 
-#include "FileSystem.h"
 #include "data/Errors.h"
+#include "data/output/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>

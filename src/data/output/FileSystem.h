@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FilePaths.h"
+#include "data/output/FilePaths.h"
 
 #include <QString>
 #include <QtGlobal>

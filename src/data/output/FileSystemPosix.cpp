@@ -1,5 +1,5 @@
-#include "FileSystem.h"
 #include "data/Errors.h"
+#include "data/output/FileSystem.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "ColumnTypes.h"
+#include "data/sqlite/ColumnTypes.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

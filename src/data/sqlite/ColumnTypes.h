@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../MapRules.h"
+#include "data/MapRules.h"
 
 #include <QString>
 #include <QVariant>

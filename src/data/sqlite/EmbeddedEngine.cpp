@@ -1,12 +1,12 @@
-#include "EmbeddedEngine.h"
+#include "data/sqlite/EmbeddedEngine.h"
 
-#include "../EmbeddedProtocol.h"
-#include "../Engines.h"
-#include "../Errors.h"
-#include "../oracle/SqliteCatalog.h"
-#include "ColumnTypes.h"
-#include "HostSession.h"
-#include "StatementPtr.h"
+#include "data/EmbeddedProtocol.h"
+#include "data/Engines.h"
+#include "data/Errors.h"
+#include "data/oracle/SqliteCatalog.h"
+#include "data/sqlite/ColumnTypes.h"
+#include "data/sqlite/HostSession.h"
+#include "data/sqlite/StatementPtr.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../Connection.h"
-#include "../OracleDialect.h"
+#include "data/Connection.h"
+#include "data/OracleDialect.h"
 
 #include <QHash>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "HostSession.h"
+#include "data/sqlite/HostSession.h"
 
-#include "../EmbeddedProtocol.h"
-#include "../Errors.h"
-#include "../LoadedLibrary.h"
-#include "../oracle/OracleFunctions.h"
-#include "ColumnTypes.h"
-#include "StatementPtr.h"
+#include "data/EmbeddedProtocol.h"
+#include "data/Errors.h"
+#include "data/LoadedLibrary.h"
+#include "data/oracle/OracleFunctions.h"
+#include "data/sqlite/ColumnTypes.h"
+#include "data/sqlite/StatementPtr.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

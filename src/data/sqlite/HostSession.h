@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../ConnectionParams.h"
-#include "../MapRules.h"
+#include "data/ConnectionParams.h"
+#include "data/MapRules.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,15 +1,15 @@
 // The host database over Qt's own SQLite driver: the same file, adapter and host routines as
 // the embedded engine, but every statement, binding and fetch goes through Qt SQL. It runs the
 // Qt SQL engine's code paths on this machine, where Oracle's driver cannot run.
-#include "../EmbeddedProtocol.h"
-#include "../Engines.h"
-#include "../Errors.h"
-#include "../LoadedLibrary.h"
-#include "../OracleDialect.h"
-#include "../oracle/SqliteCatalog.h"
-#include "../oracle_qt/QtSqlEngine.h"
-#include "ColumnTypes.h"
-#include "HostSession.h"
+#include "data/EmbeddedProtocol.h"
+#include "data/Engines.h"
+#include "data/Errors.h"
+#include "data/LoadedLibrary.h"
+#include "data/OracleDialect.h"
+#include "data/oracle/SqliteCatalog.h"
+#include "data/oracle_qt/QtSqlEngine.h"
+#include "data/sqlite/ColumnTypes.h"
+#include "data/sqlite/HostSession.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
