@@ -1,6 +1,6 @@
 #include "data/Errors.h"
-#include "data/output/AtomicFile.h"
-#include "data/output/FilePaths.h"
+#include "output/AtomicFile.h"
+#include "output/FilePaths.h"
 #include "reportkit/JsonDump.h"
 #include "reportkit/PagePainter.h"
 #include "reportkit/Report.h"

@@ -4,7 +4,7 @@
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/Formatting.h"
-#include "data/output/AtomicFile.h"
+#include "output/AtomicFile.h"
 #include "reports/RMapaRegistroPHV6.h"
 
 #include <QIODevice>

@@ -2,8 +2,8 @@
 
 #include "data/Errors.h"
 #include "data/Formatting.h"
-#include "data/output/AtomicFile.h"
-#include "data/output/FilePaths.h"
+#include "output/AtomicFile.h"
+#include "output/FilePaths.h"
 #include "reportkit/JsonDump.h"
 #include "reports/R10Controls.h"
 #include "reports/R10DataAbate.h"

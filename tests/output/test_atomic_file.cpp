@@ -2,8 +2,8 @@
 // temporary file is left behind.
 
 #include "data/Errors.h"
-#include "data/output/AtomicFile.h"
-#include "data/output/FilePaths.h"
+#include "output/AtomicFile.h"
+#include "output/FilePaths.h"
 #include "tests/FileFaults.h"
 
 #include <QFileInfo>
@@ -189,11 +189,18 @@ TEST(CheckOutputs, RefusesAnOutputThatIsAnotherOutputOrAFileBeingRead)
         {"a device twice", {"/dev/null", "/dev/null"}, {db}, nullptr},
         {"the database's journal", {dir.filePath("host.db-journal")}, {db}, "the journal of the database"},
         {"the database's WAL", {dir.filePath("host.db-wal")}, {db}, "the WAL of the database"},
-        {"the database's shared memory", {dir.filePath("host.db-shm")}, {db}, "the shared memory of the database"},
-        {"the WAL beside the file the database's link names", {dir.filePath("host.db-wal")},
-         {dir.filePath("db-link")}, "the WAL of the database"},
-        {"a dangling link and the file it would create", {dir.filePath("dangling"), dir.filePath("new.csv")},
-         {db}, "they are the same file"},
+        {"the database's shared memory",
+         {dir.filePath("host.db-shm")},
+         {db},
+         "the shared memory of the database"},
+        {"the WAL beside the file the database's link names",
+         {dir.filePath("host.db-wal")},
+         {dir.filePath("db-link")},
+         "the WAL of the database"},
+        {"a dangling link and the file it would create",
+         {dir.filePath("dangling"), dir.filePath("new.csv")},
+         {db},
+         "they are the same file"},
         {"a dangling link to the database's WAL", {dir.filePath("to-wal")}, {db}, "the WAL of the database"},
     };
     for (const OutputsCase &c : cases) {

@@ -1,5 +1,5 @@
 #include "data/Errors.h"
-#include "data/output/FileSystem.h"
+#include "output/FileSystem.h"
 
 #include <QFile>
 #include <QFileInfo>

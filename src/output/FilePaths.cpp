@@ -1,7 +1,7 @@
-#include "data/output/FilePaths.h"
+#include "output/FilePaths.h"
 
 #include "data/Errors.h"
-#include "data/output/FileSystem.h"
+#include "output/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,8 +118,8 @@ void checkOutputs(const QStringList &outputs, const QStringList &inputs)
             continue;
         guarded.push_back({input, QStringLiteral("it is '%1', which is being read").arg(input)});
         const QString resolved = endOfLinks(input).value_or(input);
-        for (const auto &[suffix, what] : {std::pair{"-journal", "journal"}, std::pair{"-wal", "WAL"},
-                                           std::pair{"-shm", "shared memory"}})
+        for (const auto &[suffix, what] :
+             {std::pair{"-journal", "journal"}, std::pair{"-wal", "WAL"}, std::pair{"-shm", "shared memory"}})
             for (const QString &base : {input, resolved})
                 guarded.push_back({base + QLatin1String(suffix),
                                    QStringLiteral("it is '%1', the %2 of the database '%3' being read")

@@ -1,8 +1,8 @@
-#include "data/output/AtomicFile.h"
+#include "output/AtomicFile.h"
 
 #include "data/Errors.h"
-#include "data/output/FilePaths.h"
-#include "data/output/FileSystem.h"
+#include "output/FilePaths.h"
+#include "output/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -244,7 +244,8 @@ void AtomicFile::commitTogether(const std::vector<AtomicFile *> &files)
                               .arg(target, reason, s.backup);
     }
     if (failed) {
-        const QString message = QStringLiteral("Cannot write '%1': %2%3").arg(failed->m_path, failure, notRestored);
+        const QString message =
+            QStringLiteral("Cannot write '%1': %2%3").arg(failed->m_path, failure, notRestored);
         closeAll();
         throw IOError(message);
     }

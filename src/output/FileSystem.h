@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/output/FilePaths.h"
+#include "output/FilePaths.h"
 
 #include <QString>
 #include <QtGlobal>
