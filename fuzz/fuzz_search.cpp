@@ -4,9 +4,9 @@
 #include "FuzzSupport.h"
 #include "data/Connection.h"
 #include "data/EmbeddedProtocol.h"
-#include "data/Errors.h"
 #include "data/OracleDialect.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
 #include "lookup/SearchStatement.h"
 
 #include <QMap>

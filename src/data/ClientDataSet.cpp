@@ -1,8 +1,8 @@
 #include "data/ClientDataSet.h"
 
-#include "data/Errors.h"
 #include "data/Query.h"
 #include "data/ValueConversion.h"
+#include "errors/Errors.h"
 
 #include <algorithm>
 

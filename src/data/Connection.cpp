@@ -1,7 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/Engines.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 
 namespace r10::data {
 

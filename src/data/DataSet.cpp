@@ -1,7 +1,7 @@
 #include "data/DataSet.h"
 
-#include "data/Errors.h"
 #include "data/ValueConversion.h"
+#include "errors/Errors.h"
 
 #include <algorithm>
 

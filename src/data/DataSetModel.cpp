@@ -1,8 +1,8 @@
 #include "data/DataSetModel.h"
 
 #include "data/ClientDataSet.h"
-#include "data/Errors.h"
 #include "data/ValueConversion.h"
+#include "errors/Errors.h"
 
 namespace r10::data {
 

@@ -1,8 +1,8 @@
 #include "data/Field.h"
 
 #include "data/DataSet.h"
-#include "data/Errors.h"
 #include "data/Formatting.h"
+#include "errors/Errors.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "data/Formatting.h"
 
-#include "data/Errors.h"
 #include "data/FormatSettings.h"
+#include "errors/Errors.h"
 
 #include <QLocale>
 #include <QRegularExpression>

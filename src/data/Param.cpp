@@ -1,6 +1,6 @@
 #include "data/Param.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 
 namespace r10::data {
 

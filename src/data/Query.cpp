@@ -1,8 +1,8 @@
 #include "data/Query.h"
 
 #include "data/Connection.h"
-#include "data/Errors.h"
 #include "data/SqlParams.h"
+#include "errors/Errors.h"
 
 namespace r10::data {
 

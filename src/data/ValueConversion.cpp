@@ -1,7 +1,7 @@
 #include "data/ValueConversion.h"
 
-#include "data/Errors.h"
 #include "data/Formatting.h"
+#include "errors/Errors.h"
 
 #include <cmath>
 #include <limits>

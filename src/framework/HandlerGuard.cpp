@@ -1,6 +1,6 @@
 #include "framework/HandlerGuard.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/Messages.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "framework/Preview7.h"
 
-#include "data/Errors.h"
 #include "data/Formatting.h"
+#include "errors/Errors.h"
 #include "framework/HandlerGuard.h"
 #include "framework/HouseFont.h"
 #include "framework/KeyboardRules.h"

@@ -1,6 +1,6 @@
 #include "framework/PrintForm7.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/HandlerGuard.h"
 #include "framework/HouseFont.h"
 #include "framework/HouseWidgets.h"

@@ -1,6 +1,6 @@
 #include "output/AtomicFile.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "output/FilePaths.h"
 #include "output/FileSystem.h"
 

@@ -1,6 +1,6 @@
 #include "output/FilePaths.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "output/FileSystem.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "output/FileSystem.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "plugin/HeadlessReport.h"
 
-#include "data/Errors.h"
 #include "data/Formatting.h"
+#include "errors/Errors.h"
 #include "plugin/HeadlessRequest.h"
 #include "plugin/LibraryApplication.h"
 #include "reports/R10RelatorioArquivo.h"

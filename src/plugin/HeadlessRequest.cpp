@@ -1,6 +1,6 @@
 #include "plugin/HeadlessRequest.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "plugin/ConnectionText.h"
 
 namespace r10::plugin {

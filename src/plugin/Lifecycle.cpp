@@ -1,7 +1,7 @@
 #include "plugin/Lifecycle.h"
 
-#include "data/Errors.h"
 #include "data/FormatSettings.h"
+#include "errors/Errors.h"
 #include "fieldmaps/MapeamentoDadosParaJSON.h"
 #include "framework/Messages.h"
 #include "lookup/C_PesquisaGlobal7.h"

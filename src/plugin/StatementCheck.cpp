@@ -1,9 +1,9 @@
 #include "plugin/StatementCheck.h"
 
 #include "data/Connection.h"
-#include "data/Errors.h"
 #include "data/Query.h"
 #include "data/oracle/NamedObjects.h"
+#include "errors/Errors.h"
 #include "lookup/SearchStatement.h"
 #include "reports/R10Statements.h"
 #include "session/DatabaseRoutines.h"

@@ -1,4 +1,4 @@
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "output/AtomicFile.h"
 #include "output/FilePaths.h"
 #include "reportkit/JsonDump.h"

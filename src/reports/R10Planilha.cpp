@@ -1,9 +1,9 @@
 #include "reports/R10Planilha.h"
 
 #include "data/ClientDataSet.h"
-#include "data/Errors.h"
 #include "data/Field.h"
 #include "data/Formatting.h"
+#include "errors/Errors.h"
 #include "output/AtomicFile.h"
 #include "reports/RMapaRegistroPHV6.h"
 

@@ -1,7 +1,7 @@
 #include "reports/R10RelatorioArquivo.h"
 
-#include "data/Errors.h"
 #include "data/Formatting.h"
+#include "errors/Errors.h"
 #include "output/AtomicFile.h"
 #include "output/FilePaths.h"
 #include "reportkit/JsonDump.h"

@@ -1,8 +1,8 @@
 #include "reports/RMapaRegistroPHV6.h"
 
 #include "data/ClientDataSet.h"
-#include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
 #include "framework/DateEdit.h"
 #include "framework/HandlerGuard.h"
 #include "framework/HouseFont.h"

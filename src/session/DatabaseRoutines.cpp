@@ -1,8 +1,8 @@
 #include "session/DatabaseRoutines.h"
 
 #include "data/Connection.h"
-#include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
 #include "session/GlobalLibrary.h"
 
 namespace r10::session {

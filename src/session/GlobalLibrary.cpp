@@ -1,9 +1,9 @@
 #include "session/GlobalLibrary.h"
 
-#include "data/Errors.h"
 #include "data/Formatting.h"
 #include "data/Query.h"
 #include "data/RolePassword.h"
+#include "errors/Errors.h"
 #include "session/LogWriter.h"
 #include "session/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "fieldmaps/MapeamentoDadosParaJSON.h"
 
 #include <gtest/gtest.h>

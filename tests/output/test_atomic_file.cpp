@@ -1,7 +1,7 @@
 // Files written whole or not at all: the old file stays as it was on every failure, and no
 // temporary file is left behind.
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "output/AtomicFile.h"
 #include "output/FilePaths.h"
 #include "tests/FileFaults.h"

@@ -1,6 +1,6 @@
 #include "plugin/LibraryApplication.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/Messages.h"
 #include "framework/testing/ModalDialogAnswerer.h"
 

@@ -1,7 +1,7 @@
 #include "plugin/Lifecycle.h"
 
-#include "data/Errors.h"
 #include "data/FormatSettings.h"
+#include "errors/Errors.h"
 #include "fieldmaps/MapeamentoDadosParaJSON.h"
 #include "framework/testing/ModalDialogAnswerer.h"
 #include "framework/testing/RecordingMessageService.h"

@@ -2,7 +2,7 @@
 // file, and a slaughter date outside the accepted range is refused, never moved into it.
 
 #include "ReportWindowFixture.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/testing/RecordingMessageService.h"
 #include "reports/R10DataAbate.h"
 #include "reports/R10RelatorioArquivo.h"

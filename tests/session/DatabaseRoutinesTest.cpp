@@ -1,8 +1,8 @@
 #include "session/DatabaseRoutines.h"
 
 #include "DemoHost.h"
-#include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
 #include "session/GlobalLibrary.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "session/LogWriter.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

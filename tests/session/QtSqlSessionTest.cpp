@@ -2,7 +2,7 @@
 // set-up's role, NLS and company, the logo's BLOB and the server's error texts, the same as on
 // the embedded engine.
 #include "DemoHost.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "session/DatabaseRoutines.h"
 #include "session/GlobalLibrary.h"
 

@@ -1,6 +1,6 @@
 #include "DemoHost.h"
-#include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
 #include "gen/DemoGenerator.h"
 #include "gen/HostAccounts.h"
 #include "session/GlobalLibrary.h"

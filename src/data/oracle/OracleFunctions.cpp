@@ -1,8 +1,8 @@
 #include "data/oracle/OracleFunctions.h"
 
-#include "data/Errors.h"
 #include "data/oracle/Emitter.h"
 #include "data/oracle/OracleFormat.h"
+#include "errors/Errors.h"
 
 #include <QRegularExpression>
 #include <charconv>

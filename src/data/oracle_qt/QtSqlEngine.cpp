@@ -1,9 +1,9 @@
 #include "data/oracle_qt/QtSqlEngine.h"
 
 #include "data/Engines.h"
-#include "data/Errors.h"
 #include "data/LoadedLibrary.h"
 #include "data/SqlParams.h"
+#include "errors/Errors.h"
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>

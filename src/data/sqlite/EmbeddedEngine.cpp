@@ -2,11 +2,11 @@
 
 #include "data/EmbeddedProtocol.h"
 #include "data/Engines.h"
-#include "data/Errors.h"
 #include "data/oracle/SqliteCatalog.h"
 #include "data/sqlite/ColumnTypes.h"
 #include "data/sqlite/HostSession.h"
 #include "data/sqlite/StatementPtr.h"
+#include "errors/Errors.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>

@@ -3,13 +3,13 @@
 // Qt SQL engine's code paths on this machine, where Oracle's driver cannot run.
 #include "data/EmbeddedProtocol.h"
 #include "data/Engines.h"
-#include "data/Errors.h"
 #include "data/LoadedLibrary.h"
 #include "data/OracleDialect.h"
 #include "data/oracle/SqliteCatalog.h"
 #include "data/oracle_qt/QtSqlEngine.h"
 #include "data/sqlite/ColumnTypes.h"
 #include "data/sqlite/HostSession.h"
+#include "errors/Errors.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>

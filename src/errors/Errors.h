@@ -10,9 +10,7 @@ namespace r10 {
 class Error : public std::runtime_error
 {
 public:
-    explicit Error(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {}
+    explicit Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const noexcept { return m_message; }
 
 private:
@@ -25,7 +23,8 @@ class DatabaseError : public Error
 public:
     explicit DatabaseError(const QString &serverMessage, int nativeCode = 0)
         : Error(serverMessage), m_nativeCode(nativeCode)
-    {}
+    {
+    }
     int nativeCode() const noexcept { return m_nativeCode; }
 
 private:
