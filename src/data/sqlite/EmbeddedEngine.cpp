@@ -1,12 +1,12 @@
 #include "data/sqlite/EmbeddedEngine.h"
 
-#include "data/EmbeddedProtocol.h"
 #include "data/Engines.h"
-#include "data/oracle/SqliteCatalog.h"
 #include "data/sqlite/ColumnTypes.h"
 #include "data/sqlite/HostSession.h"
 #include "data/sqlite/StatementPtr.h"
 #include "errors/Errors.h"
+#include "sqladapter/EmbeddedProtocol.h"
+#include "sqladapter/SqliteCatalog.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>

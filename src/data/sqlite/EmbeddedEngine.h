@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
-#include "data/OracleDialect.h"
+#include "sqladapter/OracleDialect.h"
 
 #include <QHash>
 #include <memory>

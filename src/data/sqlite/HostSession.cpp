@@ -1,11 +1,11 @@
 #include "data/sqlite/HostSession.h"
 
-#include "data/EmbeddedProtocol.h"
 #include "data/LoadedLibrary.h"
-#include "data/oracle/OracleFunctions.h"
 #include "data/sqlite/ColumnTypes.h"
 #include "data/sqlite/StatementPtr.h"
 #include "errors/Errors.h"
+#include "sqladapter/EmbeddedProtocol.h"
+#include "sqladapter/OracleFunctions.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

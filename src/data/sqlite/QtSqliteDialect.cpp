@@ -1,15 +1,15 @@
 // The host database over Qt's own SQLite driver: the same file, adapter and host routines as
 // the embedded engine, but every statement, binding and fetch goes through Qt SQL. It runs the
 // Qt SQL engine's code paths on this machine, where Oracle's driver cannot run.
-#include "data/EmbeddedProtocol.h"
 #include "data/Engines.h"
 #include "data/LoadedLibrary.h"
-#include "data/OracleDialect.h"
-#include "data/oracle/SqliteCatalog.h"
 #include "data/oracle_qt/QtSqlEngine.h"
 #include "data/sqlite/ColumnTypes.h"
 #include "data/sqlite/HostSession.h"
 #include "errors/Errors.h"
+#include "sqladapter/EmbeddedProtocol.h"
+#include "sqladapter/OracleDialect.h"
+#include "sqladapter/SqliteCatalog.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
