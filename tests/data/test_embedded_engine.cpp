@@ -2,7 +2,7 @@
 #include "data/ClientDataSet.h"
 #include "data/Connection.h"
 #include "data/Query.h"
-#include "data/sqlite/EmbeddedEngine.h"
+#include "data/embedded/EmbeddedEngine.h"
 #include "errors/Errors.h"
 
 #include <QCoreApplication>

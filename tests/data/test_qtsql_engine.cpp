@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 #include "data/Connection.h"
 #include "data/Query.h"
-#include "data/oracle_qt/QtSqlEngine.h"
+#include "data/qtsql/QtSqlEngine.h"
 #include "errors/Errors.h"
 
 #include <QSqlDatabase>

@@ -6,7 +6,7 @@
 // FLOAT, and every computed number). QODBC keeps the ODBC SQL type, the column size and the
 // decimal digits (-1 for none).
 #include "data/ValueConversion.h"
-#include "data/oracle_qt/QtSqlEngine.h"
+#include "data/qtsql/QtSqlEngine.h"
 #include "session/GlobalLibrary.h"
 
 #include <QDateTime>

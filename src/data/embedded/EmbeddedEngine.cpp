@@ -1,9 +1,9 @@
-#include "data/sqlite/EmbeddedEngine.h"
+#include "data/embedded/EmbeddedEngine.h"
 
 #include "data/Engines.h"
-#include "data/sqlite/ColumnTypes.h"
-#include "data/sqlite/HostSession.h"
-#include "data/sqlite/StatementPtr.h"
+#include "data/embedded/ColumnTypes.h"
+#include "data/embedded/HostSession.h"
+#include "data/embedded/StatementPtr.h"
 #include "errors/Errors.h"
 #include "sqladapter/EmbeddedProtocol.h"
 #include "sqladapter/SqliteCatalog.h"

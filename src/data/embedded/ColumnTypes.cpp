@@ -1,4 +1,4 @@
-#include "data/sqlite/ColumnTypes.h"
+#include "data/embedded/ColumnTypes.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

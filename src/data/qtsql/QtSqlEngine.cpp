@@ -1,4 +1,4 @@
-#include "data/oracle_qt/QtSqlEngine.h"
+#include "data/qtsql/QtSqlEngine.h"
 
 #include "data/Engines.h"
 #include "data/LoadedLibrary.h"

@@ -1,8 +1,8 @@
-#include "data/sqlite/HostSession.h"
+#include "data/embedded/HostSession.h"
 
 #include "data/LoadedLibrary.h"
-#include "data/sqlite/ColumnTypes.h"
-#include "data/sqlite/StatementPtr.h"
+#include "data/embedded/ColumnTypes.h"
+#include "data/embedded/StatementPtr.h"
 #include "errors/Errors.h"
 #include "sqladapter/EmbeddedProtocol.h"
 #include "sqladapter/OracleFunctions.h"

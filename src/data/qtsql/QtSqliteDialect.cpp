@@ -3,9 +3,9 @@
 // Qt SQL engine's code paths on this machine, where Oracle's driver cannot run.
 #include "data/Engines.h"
 #include "data/LoadedLibrary.h"
-#include "data/oracle_qt/QtSqlEngine.h"
-#include "data/sqlite/ColumnTypes.h"
-#include "data/sqlite/HostSession.h"
+#include "data/embedded/ColumnTypes.h"
+#include "data/embedded/HostSession.h"
+#include "data/qtsql/QtSqlEngine.h"
 #include "errors/Errors.h"
 #include "sqladapter/EmbeddedProtocol.h"
 #include "sqladapter/OracleDialect.h"
@@ -70,7 +70,8 @@ public:
                                     : QStringLiteral("Database file '%1' does not exist").arg(path));
         if (QFileInfo(path).size() == 0)
             throw DatabaseError(
-                QStringLiteral("Database file '%1' is empty: not a host database (make one with r10host demo-db)")
+                QStringLiteral(
+                    "Database file '%1' is empty: not a host database (make one with r10host demo-db)")
                     .arg(path));
         db.setDatabaseName(path);
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
