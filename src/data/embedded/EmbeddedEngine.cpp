@@ -3,10 +3,10 @@
 #include "data/Engines.h"
 #include "data/embedded/ColumnTypes.h"
 #include "data/embedded/HostSession.h"
-#include "data/embedded/StatementPtr.h"
 #include "errors/Errors.h"
 #include "sqladapter/EmbeddedProtocol.h"
 #include "sqladapter/SqliteCatalog.h"
+#include "sqladapter/StatementPtr.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>

@@ -2,10 +2,10 @@
 
 #include "data/LoadedLibrary.h"
 #include "data/embedded/ColumnTypes.h"
-#include "data/embedded/StatementPtr.h"
 #include "errors/Errors.h"
 #include "sqladapter/EmbeddedProtocol.h"
 #include "sqladapter/OracleFunctions.h"
+#include "sqladapter/StatementPtr.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
