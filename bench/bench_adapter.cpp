@@ -1,9 +1,9 @@
 // Translation cost of the product's largest statements, uncached and cached.
 // Target: under 1 ms per uncached translation of the largest statement.
 
-#include "../tests/data/test_oracle_product_sql.h"
-#include "data/OracleDialect.h"
-#include "data/oracle/TranslationCache.h"
+#include "sqladapter/OracleDialect.h"
+#include "sqladapter/TranslationCache.h"
+#include "tests/sqladapter/test_oracle_product_sql.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // Prints how long the host's logon takes to refuse a user it does not know and a known user
 // with a wrong password (medians). The two must be alike, or the time tells which users exist.
-#include "data/EmbeddedProtocol.h"
-#include "data/sqlite/EmbeddedEngine.h"
+#include "data/embedded/EmbeddedEngine.h"
 #include "gen/HostAccounts.h"
 #include "gen/Schema.h"
 #include "gen/SqliteUtil.h"
+#include "sqladapter/EmbeddedProtocol.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -31,6 +31,8 @@ function(r10_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   r10_target_defaults(${name})
+  # Support shared between test folders is named from the repository root ("tests/FileFaults.h").
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest r10_test_main)
   # Pictures of windows and pages that the tests save for a person to look at.
   target_compile_definitions(${name} PRIVATE R10_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/pictures")

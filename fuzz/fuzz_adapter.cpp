@@ -2,12 +2,12 @@
 // becomes exactly one SQLite statement that SQLite can parse against the host's schema, with
 // no text left over and with the parameters the translation announces.
 #include "FuzzSupport.h"
-#include "data/EmbeddedProtocol.h"
-#include "data/OracleDialect.h"
-#include "data/oracle/OracleFunctions.h"
-#include "data/oracle/SqliteCatalog.h"
-#include "data/oracle/TranslationCache.h"
 #include "gen/Schema.h"
+#include "sqladapter/EmbeddedProtocol.h"
+#include "sqladapter/OracleDialect.h"
+#include "sqladapter/OracleFunctions.h"
+#include "sqladapter/SqliteCatalog.h"
+#include "sqladapter/TranslationCache.h"
 
 #include <QSet>
 #include <sqlite3.h>

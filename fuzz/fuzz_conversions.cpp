@@ -2,9 +2,9 @@
 // numeric edit's reading of its text: nothing crashes, and a value written out reads back
 // as the same value.
 #include "FuzzSupport.h"
-#include "data/Errors.h"
 #include "data/Formatting.h"
 #include "data/ValueConversion.h"
+#include "errors/Errors.h"
 #include "framework/NumEdit.h"
 
 #include <cmath>

@@ -3,12 +3,12 @@
 // window makes: it works or fails with a message, never crashes or hangs.
 #include "FuzzSupport.h"
 #include "data/Connection.h"
-#include "data/EmbeddedProtocol.h"
-#include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
 #include "gen/DemoGenerator.h"
 #include "session/DatabaseRoutines.h"
 #include "session/GlobalLibrary.h"
+#include "sqladapter/EmbeddedProtocol.h"
 
 #include <QDir>
 #include <QFile>

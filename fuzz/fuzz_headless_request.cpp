@@ -1,7 +1,7 @@
 // The headless request: any text is either refused with a message or read into filter values
 // and outputs that the report can take as they are.
 #include "FuzzSupport.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "plugin/HeadlessRequest.h"
 #include "reports/R10RelatorioArquivo.h"
 

@@ -3,11 +3,11 @@
 // statement must stay one statement and its rows must be some of the unfiltered rows.
 #include "FuzzSupport.h"
 #include "data/Connection.h"
-#include "data/EmbeddedProtocol.h"
-#include "data/Errors.h"
-#include "data/OracleDialect.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
 #include "lookup/SearchStatement.h"
+#include "sqladapter/EmbeddedProtocol.h"
+#include "sqladapter/OracleDialect.h"
 
 #include <QMap>
 #include <QTemporaryDir>

@@ -220,7 +220,7 @@ syntax_check() {
   fi
   local -a flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -DQT_NO_KEYWORDS
                   -DQT_NO_CAST_FROM_BYTEARRAY -DQT_USE_QSTRINGBUILDER -DUNICODE -D_UNICODE
-                  -I"$src/src" -I"$src/hostdb" -isystem "$sqlite_include" -isystem "$qt_include")
+                  -I"$src/src" -I"$src/hostdb" -I"$src" -isystem "$sqlite_include" -isystem "$qt_include")
   for module in QtCore QtGui QtWidgets QtPrintSupport QtSql; do flags+=(-isystem "$qt_include/$module"); done
   git ls-files 'src/*.cpp' 'hostdb/*.cpp' 'tools/*.cpp' 'bench/*.cpp' | grep -Ev '(Elf|Posix)\.cpp$' >"$work/sources"
   echo "build-win32: compiling $(wc -l <"$work/sources") sources for $triple (no linking)"

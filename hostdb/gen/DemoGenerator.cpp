@@ -3,11 +3,11 @@
 #include "common/DestinationRule.h"
 #include "common/HostDate.h"
 #include "data/RolePassword.h"
-#include "data/output/FilePaths.h"
 #include "gen/CompanyLogo.h"
 #include "gen/DemoRandom.h"
 #include "gen/Schema.h"
 #include "gen/SqliteUtil.h"
+#include "output/FilePaths.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Errors.h"
 #include "data/Transaction.h"
+#include "errors/Errors.h"
 
 #include <QByteArray>
 #include <QString>

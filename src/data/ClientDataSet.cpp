@@ -1,8 +1,8 @@
-#include "ClientDataSet.h"
+#include "data/ClientDataSet.h"
 
-#include "Errors.h"
-#include "Query.h"
-#include "ValueConversion.h"
+#include "data/Query.h"
+#include "data/ValueConversion.h"
+#include "errors/Errors.h"
 
 #include <algorithm>
 

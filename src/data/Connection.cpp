@@ -1,7 +1,7 @@
-#include "Connection.h"
+#include "data/Connection.h"
 
-#include "Engines.h"
-#include "Errors.h"
+#include "data/Engines.h"
+#include "errors/Errors.h"
 
 namespace r10::data {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ConnectionParams.h"
-#include "MapRules.h"
-#include "Param.h"
+#include "data/ConnectionParams.h"
+#include "data/MapRules.h"
+#include "data/Param.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ConnectionParams.h"
+#include "data/ConnectionParams.h"
 
 namespace r10::data {
 

@@ -1,7 +1,7 @@
-#include "DataSet.h"
+#include "data/DataSet.h"
 
-#include "Errors.h"
-#include "ValueConversion.h"
+#include "data/ValueConversion.h"
+#include "errors/Errors.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "DataSetModel.h"
+#include "data/DataSetModel.h"
 
-#include "ClientDataSet.h"
-#include "Errors.h"
-#include "ValueConversion.h"
+#include "data/ClientDataSet.h"
+#include "data/ValueConversion.h"
+#include "errors/Errors.h"
 
 namespace r10::data {
 

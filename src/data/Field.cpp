@@ -1,8 +1,8 @@
-#include "Field.h"
+#include "data/Field.h"
 
-#include "DataSet.h"
-#include "Errors.h"
-#include "Formatting.h"
+#include "data/DataSet.h"
+#include "data/Formatting.h"
+#include "errors/Errors.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "FormatSettings.h"
+#include "data/FormatSettings.h"
 
 namespace r10::data {
 

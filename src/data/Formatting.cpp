@@ -1,7 +1,7 @@
-#include "Formatting.h"
+#include "data/Formatting.h"
 
-#include "Errors.h"
-#include "FormatSettings.h"
+#include "data/FormatSettings.h"
+#include "errors/Errors.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "LoadedLibrary.h"
+#include "data/LoadedLibrary.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

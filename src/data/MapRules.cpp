@@ -1,4 +1,4 @@
-#include "MapRules.h"
+#include "data/MapRules.h"
 
 namespace r10::data {
 

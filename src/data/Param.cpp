@@ -1,6 +1,6 @@
-#include "Param.h"
+#include "data/Param.h"
 
-#include "Errors.h"
+#include "errors/Errors.h"
 
 namespace r10::data {
 

@@ -1,8 +1,8 @@
-#include "Query.h"
+#include "data/Query.h"
 
-#include "Connection.h"
-#include "Errors.h"
-#include "SqlParams.h"
+#include "data/Connection.h"
+#include "data/SqlParams.h"
+#include "errors/Errors.h"
 
 namespace r10::data {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Connection.h"
-#include "DataSet.h"
-#include "Param.h"
+#include "data/Connection.h"
+#include "data/DataSet.h"
+#include "data/Param.h"
 
 #include <QPointer>
 #include <QStringList>

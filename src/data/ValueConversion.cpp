@@ -1,7 +1,7 @@
-#include "ValueConversion.h"
+#include "data/ValueConversion.h"
 
-#include "Errors.h"
-#include "Formatting.h"
+#include "data/Formatting.h"
+#include "errors/Errors.h"
 
 #include <cmath>
 #include <limits>

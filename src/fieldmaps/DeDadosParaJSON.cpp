@@ -1,4 +1,4 @@
-#include "DeDadosParaJSON.h"
+#include "fieldmaps/DeDadosParaJSON.h"
 
 namespace r10::fieldmaps {
 

@@ -1,6 +1,6 @@
-#include "MapeamentoDadosParaJSON.h"
+#include "fieldmaps/MapeamentoDadosParaJSON.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 
 #include <array>
 #include <iterator>

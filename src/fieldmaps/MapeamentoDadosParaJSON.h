@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeDadosParaJSON.h"
+#include "fieldmaps/DeDadosParaJSON.h"
 
 #include <memory>
 #include <utility>

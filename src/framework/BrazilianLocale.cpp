@@ -1,4 +1,4 @@
-#include "BrazilianLocale.h"
+#include "framework/BrazilianLocale.h"
 
 #include <QCoreApplication>
 #include <QDir>

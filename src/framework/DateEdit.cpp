@@ -1,4 +1,4 @@
-#include "DateEdit.h"
+#include "framework/DateEdit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
-#include "GlobalForm7.h"
+#include "framework/GlobalForm7.h"
 
-#include "HouseFont.h"
-#include "HouseWidgets.h"
-#include "KeyboardRules.h"
-#include "TabStops.h"
-#include "TypedCharacter.h"
 #include "data/DataSet.h"
+#include "framework/HouseFont.h"
+#include "framework/HouseWidgets.h"
+#include "framework/KeyboardRules.h"
+#include "framework/TabStops.h"
+#include "framework/TypedCharacter.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

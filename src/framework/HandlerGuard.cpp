@@ -1,7 +1,7 @@
-#include "HandlerGuard.h"
+#include "framework/HandlerGuard.h"
 
-#include "Messages.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
+#include "framework/Messages.h"
 
 #include <QString>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "HouseFont.h"
+#include "framework/HouseFont.h"
 
 namespace r10::framework {
 

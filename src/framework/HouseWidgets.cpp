@@ -1,4 +1,4 @@
-#include "HouseWidgets.h"
+#include "framework/HouseWidgets.h"
 
 #include <QCoreApplication>
 #include <QCursor>

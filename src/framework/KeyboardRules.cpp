@@ -1,6 +1,6 @@
-#include "KeyboardRules.h"
+#include "framework/KeyboardRules.h"
 
-#include "Messages.h"
+#include "framework/Messages.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "NumEdit.h"
+#include "framework/NumEdit.h"
 
-#include "Messages.h"
-#include "TypedCharacter.h"
 #include "data/FormatSettings.h"
 #include "data/Formatting.h"
+#include "framework/Messages.h"
+#include "framework/TypedCharacter.h"
 
 #include <QClipboard>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "OwnerDrawnList.h"
+#include "framework/OwnerDrawnList.h"
 
 #include <QStyleOptionComboBox>
 #include <QStylePainter>

@@ -1,9 +1,9 @@
-#include "PreviewFindRow.h"
+#include "framework/PreviewFindRow.h"
 
-#include "HandlerGuard.h"
-#include "Messages.h"
-#include "NumEdit.h"
-#include "Preview7.h"
+#include "framework/HandlerGuard.h"
+#include "framework/Messages.h"
+#include "framework/NumEdit.h"
+#include "framework/Preview7.h"
 #include "reportkit/Report.h"
 #include "reportkit/viewer/Viewer.h"
 
@@ -12,15 +12,15 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QTimer>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace r10::framework {
 

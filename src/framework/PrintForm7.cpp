@@ -1,10 +1,10 @@
-#include "PrintForm7.h"
+#include "framework/PrintForm7.h"
 
-#include "HandlerGuard.h"
-#include "HouseFont.h"
-#include "HouseWidgets.h"
-#include "Preview7.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
+#include "framework/HandlerGuard.h"
+#include "framework/HouseFont.h"
+#include "framework/HouseWidgets.h"
+#include "framework/Preview7.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GlobalForm7.h"
+#include "framework/GlobalForm7.h"
 
 class QAction;
 class QMenu;

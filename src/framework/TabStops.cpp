@@ -1,4 +1,4 @@
-#include "TabStops.h"
+#include "framework/TabStops.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "TypedCharacter.h"
+#include "framework/TypedCharacter.h"
 
 #include <QKeyEvent>
 

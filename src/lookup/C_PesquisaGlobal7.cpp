@@ -1,4 +1,4 @@
-#include "C_PesquisaGlobal7.h"
+#include "lookup/C_PesquisaGlobal7.h"
 
 #include "data/ClientDataSet.h"
 #include "data/Query.h"

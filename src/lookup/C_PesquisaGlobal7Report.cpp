@@ -1,8 +1,8 @@
-#include "C_PesquisaGlobal7Report.h"
+#include "lookup/C_PesquisaGlobal7Report.h"
 
 #include "data/ClientDataSet.h"
-#include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
 #include "framework/HandlerGuard.h"
 
 #include <QCheckBox>

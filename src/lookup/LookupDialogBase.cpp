@@ -1,8 +1,8 @@
-#include "LookupDialogBase.h"
+#include "lookup/LookupDialogBase.h"
 
 #include "data/ClientDataSet.h"
-#include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
 #include "framework/HandlerGuard.h"
 #include "framework/HouseFont.h"
 #include "framework/KeyboardRules.h"

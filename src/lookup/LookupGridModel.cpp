@@ -1,4 +1,4 @@
-#include "LookupGridModel.h"
+#include "lookup/LookupGridModel.h"
 
 #include "data/ClientDataSet.h"
 

@@ -1,6 +1,6 @@
-#include "SearchStatement.h"
+#include "lookup/SearchStatement.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 
 namespace r10::lookup {
 

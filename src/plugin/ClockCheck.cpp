@@ -1,4 +1,4 @@
-#include "ClockCheck.h"
+#include "plugin/ClockCheck.h"
 
 namespace r10::plugin {
 

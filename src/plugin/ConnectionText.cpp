@@ -1,4 +1,4 @@
-#include "ConnectionText.h"
+#include "plugin/ConnectionText.h"
 
 namespace r10::plugin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorException.h"
+#include "plugin/ErrorException.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // The installation check export: an integrator's view of how the server takes every statement.
 // Kept apart from the four designed exports, like the headless report.
-#include "ExportsCheck.h"
+#include "plugin/ExportsCheck.h"
 
-#include "Lifecycle.h"
-#include "StatementCheck.h"
 #include "data/Connection.h"
+#include "plugin/Lifecycle.h"
+#include "plugin/StatementCheck.h"
 #include "session/GlobalLibrary.h"
 
 #include <exception>

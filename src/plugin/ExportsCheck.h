@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exports.h"
+#include "plugin/Exports.h"
 
 extern "C" {
 

@@ -2,8 +2,8 @@
 // ExportsWin32.cpp instead, which carries the host's register calling convention.
 #if !defined(_WIN32)
 
-#include "Exports.h"
-#include "Lifecycle.h"
+#include "plugin/Exports.h"
+#include "plugin/Lifecycle.h"
 
 extern "C" {
 

@@ -1,9 +1,9 @@
 // The headless report export: the report written to files for a host that mails or archives
 // it, without a window. Kept apart from the four designed exports.
-#include "ExportsHeadless.h"
+#include "plugin/ExportsHeadless.h"
 
-#include "HeadlessReport.h"
-#include "WholeCharacters.h"
+#include "plugin/HeadlessReport.h"
+#include "plugin/WholeCharacters.h"
 
 #include <QByteArray>
 #include <cstring>

@@ -9,9 +9,9 @@
 // and unloads next, again under the loader lock).
 #if defined(_WIN32) && (defined(_M_IX86) || defined(__i386__))
 
-#include "EntryPoints.h"
-#include "ErrorException.h"
-#include "WholeCharacters.h"
+#include "plugin/EntryPoints.h"
+#include "plugin/ErrorException.h"
+#include "plugin/WholeCharacters.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "HeadlessReport.h"
+#include "plugin/HeadlessReport.h"
 
-#include "HeadlessRequest.h"
-#include "LibraryApplication.h"
-#include "data/Errors.h"
 #include "data/Formatting.h"
+#include "errors/Errors.h"
+#include "plugin/HeadlessRequest.h"
+#include "plugin/LibraryApplication.h"
 #include "reports/R10RelatorioArquivo.h"
 #include "session/GlobalLibrary.h"
 

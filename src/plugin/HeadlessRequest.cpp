@@ -1,7 +1,7 @@
-#include "HeadlessRequest.h"
+#include "plugin/HeadlessRequest.h"
 
-#include "ConnectionText.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
+#include "plugin/ConnectionText.h"
 
 namespace r10::plugin {
 

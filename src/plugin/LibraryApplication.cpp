@@ -1,6 +1,6 @@
-#include "LibraryApplication.h"
+#include "plugin/LibraryApplication.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/BrazilianLocale.h"
 #include "framework/HandlerGuard.h"
 #include "framework/KeyboardRules.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EntryPoints.h"
+#include "plugin/EntryPoints.h"
 
 #include <QDateTime>
 #include <functional>

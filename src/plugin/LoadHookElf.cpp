@@ -3,7 +3,7 @@
 // initialised, and its destructor before any of them is destroyed.
 #if !defined(_WIN32)
 
-#include "Lifecycle.h"
+#include "plugin/Lifecycle.h"
 
 #include <QtGlobal>
 #include <cstdlib>

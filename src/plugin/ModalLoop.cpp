@@ -1,4 +1,4 @@
-#include "ModalLoop.h"
+#include "plugin/ModalLoop.h"
 
 #include <QDialog>
 #include <QEvent>

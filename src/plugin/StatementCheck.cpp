@@ -1,15 +1,15 @@
-#include "StatementCheck.h"
+#include "plugin/StatementCheck.h"
 
 #include "data/Connection.h"
-#include "data/Errors.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
-#include "data/oracle/NamedObjects.h"
+#include "errors/Errors.h"
 #include "lookup/SearchStatement.h"
 #include "reports/R10Statements.h"
 #include "session/DatabaseRoutines.h"
 #include "session/GlobalLibrary.h"
 #include "session/Settings.h"
+#include "sqladapter/NamedObjects.h"
 
 #include <QDate>
 #include <QHash>

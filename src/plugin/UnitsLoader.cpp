@@ -1,4 +1,4 @@
-#include "UnitsLoader.h"
+#include "plugin/UnitsLoader.h"
 
 namespace r10::plugin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Elements.h"
+#include "reportkit/Elements.h"
 
 #include <functional>
 #include <memory>

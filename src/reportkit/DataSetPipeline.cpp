@@ -1,6 +1,6 @@
-#include "Pipeline.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "reportkit/Pipeline.h"
 
 namespace r10::reportkit {
 

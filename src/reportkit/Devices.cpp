@@ -1,9 +1,9 @@
-#include "JsonDump.h"
-#include "PagePainter.h"
-#include "Report.h"
-#include "data/Errors.h"
-#include "data/output/AtomicFile.h"
-#include "data/output/FilePaths.h"
+#include "errors/Errors.h"
+#include "output/AtomicFile.h"
+#include "output/FilePaths.h"
+#include "reportkit/JsonDump.h"
+#include "reportkit/PagePainter.h"
+#include "reportkit/Report.h"
 
 #include <QPainter>
 #include <QPdfWriter>

@@ -1,4 +1,4 @@
-#include "DisplayFormat.h"
+#include "reportkit/DisplayFormat.h"
 
 #include "data/Formatting.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Units.h"
+#include "reportkit/Units.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DisplayList.h"
-#include "Pipeline.h"
+#include "reportkit/DisplayList.h"
+#include "reportkit/Pipeline.h"
 
 #include <QColor>
 #include <QImage>

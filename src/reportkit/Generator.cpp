@@ -1,10 +1,10 @@
-#include "Generator.h"
+#include "reportkit/Generator.h"
 
-#include "DisplayFormat.h"
-#include "Paginate.h"
-#include "Report.h"
-#include "TextFit.h"
-#include "TextMeasure.h"
+#include "reportkit/DisplayFormat.h"
+#include "reportkit/Paginate.h"
+#include "reportkit/Report.h"
+#include "reportkit/TextFit.h"
+#include "reportkit/TextMeasure.h"
 
 #include <QRegularExpression>
 #include <algorithm>

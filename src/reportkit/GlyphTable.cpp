@@ -1,6 +1,6 @@
-#include "GlyphTable.h"
+#include "reportkit/GlyphTable.h"
 
-#include "TextMeasure.h"
+#include "reportkit/TextMeasure.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

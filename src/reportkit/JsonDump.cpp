@@ -1,4 +1,4 @@
-#include "JsonDump.h"
+#include "reportkit/JsonDump.h"
 
 #include <QBuffer>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "MemoryPipeline.h"
+#include "reportkit/MemoryPipeline.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 
 namespace r10::reportkit {
 

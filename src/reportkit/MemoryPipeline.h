@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pipeline.h"
+#include "reportkit/Pipeline.h"
 
 #include <QStringList>
 #include <QVariantList>

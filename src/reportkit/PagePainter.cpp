@@ -1,7 +1,7 @@
-#include "PagePainter.h"
+#include "reportkit/PagePainter.h"
 
-#include "GlyphTable.h"
-#include "TextMeasure.h"
+#include "reportkit/GlyphTable.h"
+#include "reportkit/TextMeasure.h"
 
 #include <QPainter>
 #include <cmath>

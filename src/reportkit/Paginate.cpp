@@ -1,6 +1,6 @@
-#include "Paginate.h"
+#include "reportkit/Paginate.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 
 #include <algorithm>
 #include <limits>

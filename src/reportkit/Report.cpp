@@ -1,8 +1,8 @@
-#include "Report.h"
+#include "reportkit/Report.h"
 
-#include "Generator.h"
-#include "GlyphTable.h"
-#include "PagePainter.h"
+#include "reportkit/Generator.h"
+#include "reportkit/GlyphTable.h"
+#include "reportkit/PagePainter.h"
 
 #include <QPainter>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Band.h"
-#include "DisplayList.h"
-#include "Pipeline.h"
+#include "reportkit/Band.h"
+#include "reportkit/DisplayList.h"
+#include "reportkit/Pipeline.h"
 
 #include <QDateTime>
 #include <QObject>

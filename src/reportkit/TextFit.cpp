@@ -1,6 +1,6 @@
-#include "TextFit.h"
+#include "reportkit/TextFit.h"
 
-#include "Elements.h"
+#include "reportkit/Elements.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Units.h"
+#include "reportkit/Units.h"
 
 namespace r10::reportkit {
 

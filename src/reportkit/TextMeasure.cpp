@@ -1,6 +1,6 @@
-#include "TextMeasure.h"
+#include "reportkit/TextMeasure.h"
 
-#include "GlyphTable.h"
+#include "reportkit/GlyphTable.h"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>

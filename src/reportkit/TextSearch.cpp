@@ -1,6 +1,6 @@
-#include "TextSearch.h"
+#include "reportkit/TextSearch.h"
 
-#include "TextMeasure.h"
+#include "reportkit/TextMeasure.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DisplayList.h"
+#include "reportkit/DisplayList.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "R10Controls.h"
+#include "reports/R10Controls.h"
 
 #include "data/DataSet.h"
 #include "framework/TypedCharacter.h"

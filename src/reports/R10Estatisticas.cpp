@@ -1,11 +1,11 @@
-#include "R10Estatisticas.h"
+#include "reports/R10Estatisticas.h"
 
-#include "R10Statements.h"
 #include "data/ClientDataSet.h"
 #include "data/Connection.h"
-#include "data/Errors.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "errors/Errors.h"
+#include "reports/R10Statements.h"
 #include "session/DatabaseRoutines.h"
 
 namespace r10::reports {

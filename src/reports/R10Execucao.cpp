@@ -2,8 +2,8 @@
 
 #include "data/ClientDataSet.h"
 #include "data/Connection.h"
-#include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
 #include "reports/R10Estatisticas.h"
 #include "reports/R10Filtros.h"
 #include "reports/R10Statements.h"

@@ -1,7 +1,7 @@
-#include "R10Filtros.h"
+#include "reports/R10Filtros.h"
 
-#include "data/Errors.h"
 #include "data/Formatting.h"
+#include "errors/Errors.h"
 #include "session/DatabaseRoutines.h"
 
 #include <QStringList>

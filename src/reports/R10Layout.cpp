@@ -1,6 +1,6 @@
-#include "R10Layout.h"
+#include "reports/R10Layout.h"
 
-#include "R10LayoutParts.h"
+#include "reports/R10LayoutParts.h"
 #include "session/Settings.h"
 
 #include <QSettings>

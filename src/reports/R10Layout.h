@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "reportkit/Report.h"
 
 #include <QColor>

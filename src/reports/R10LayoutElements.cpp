@@ -1,4 +1,4 @@
-#include "R10LayoutParts.h"
+#include "reports/R10LayoutParts.h"
 
 namespace r10::reports::layout {
 

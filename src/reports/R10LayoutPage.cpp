@@ -1,6 +1,6 @@
-#include "R10LayoutParts.h"
 #include "data/FormatSettings.h"
 #include "reportkit/DisplayFormat.h"
+#include "reports/R10LayoutParts.h"
 
 namespace r10::reports::layout {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "R10Layout.h"
 #include "reportkit/Report.h"
+#include "reports/R10Layout.h"
 
 #include <QColor>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "R10Ocorrencias.h"
+#include "reports/R10Ocorrencias.h"
 
 #include "reportkit/TextMeasure.h"
 #include "reportkit/TextSearch.h"

@@ -1,10 +1,10 @@
-#include "R10Pickers.h"
+#include "reports/R10Pickers.h"
 
-#include "R10Filtros.h"
-#include "R10Statements.h"
 #include "framework/HandlerGuard.h"
 #include "framework/Messages.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
+#include "reports/R10Filtros.h"
+#include "reports/R10Statements.h"
 
 #include <QEvent>
 #include <QKeyEvent>

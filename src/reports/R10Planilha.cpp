@@ -1,10 +1,10 @@
-#include "R10Planilha.h"
+#include "reports/R10Planilha.h"
 
 #include "data/ClientDataSet.h"
-#include "data/Errors.h"
 #include "data/Field.h"
 #include "data/Formatting.h"
-#include "data/output/AtomicFile.h"
+#include "errors/Errors.h"
+#include "output/AtomicFile.h"
 #include "reports/R10Execucao.h"
 
 #include <QIODevice>

@@ -1,13 +1,13 @@
-#include "R10RelatorioArquivo.h"
+#include "reports/R10RelatorioArquivo.h"
 
-#include "R10DataAbate.h"
-#include "R10Planilha.h"
-#include "data/Errors.h"
 #include "data/Formatting.h"
-#include "data/output/AtomicFile.h"
-#include "data/output/FilePaths.h"
+#include "errors/Errors.h"
+#include "output/AtomicFile.h"
+#include "output/FilePaths.h"
 #include "reportkit/JsonDump.h"
+#include "reports/R10DataAbate.h"
 #include "reports/R10Execucao.h"
+#include "reports/R10Planilha.h"
 
 #include <QBuffer>
 #include <QImage>

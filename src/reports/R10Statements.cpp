@@ -1,6 +1,6 @@
-#include "R10Statements.h"
+#include "reports/R10Statements.h"
 
-#include "data/Errors.h"
+#include "errors/Errors.h"
 
 namespace r10::reports::sql {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "R10Estatisticas.h"
-#include "R10Layout.h"
-#include "R10Pickers.h"
 #include "framework/PrintForm7.h"
 #include "reportkit/Report.h"
+#include "reports/R10Estatisticas.h"
 #include "reports/R10Execucao.h"
+#include "reports/R10Layout.h"
+#include "reports/R10Pickers.h"
 
 class QDateEdit;
 class QLabel;

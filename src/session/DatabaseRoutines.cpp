@@ -1,9 +1,9 @@
-#include "DatabaseRoutines.h"
+#include "session/DatabaseRoutines.h"
 
-#include "GlobalLibrary.h"
 #include "data/Connection.h"
-#include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
+#include "session/GlobalLibrary.h"
 
 namespace r10::session {
 

@@ -1,11 +1,11 @@
-#include "GlobalLibrary.h"
+#include "session/GlobalLibrary.h"
 
-#include "LogWriter.h"
-#include "Settings.h"
-#include "data/Errors.h"
 #include "data/Formatting.h"
 #include "data/Query.h"
 #include "data/RolePassword.h"
+#include "errors/Errors.h"
+#include "session/LogWriter.h"
+#include "session/Settings.h"
 
 namespace r10::session {
 

@@ -1,8 +1,8 @@
-#include "LogWriter.h"
+#include "session/LogWriter.h"
 
-#include "data/Errors.h"
 #include "data/Formatting.h"
 #include "data/LoadedLibrary.h"
+#include "errors/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "Fixtures.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "Fixtures.h"
 #include "data/ClientDataSet.h"
 #include "data/Connection.h"
-#include "data/Errors.h"
 #include "data/Query.h"
-#include "data/sqlite/EmbeddedEngine.h"
+#include "data/embedded/EmbeddedEngine.h"
+#include "errors/Errors.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "data/Errors.h"
 #include "data/Formatting.h"
 #include "data/ValueConversion.h"
+#include "errors/Errors.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

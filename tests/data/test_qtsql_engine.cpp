@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 #include "data/Connection.h"
-#include "data/Errors.h"
 #include "data/Query.h"
-#include "data/oracle_qt/QtSqlEngine.h"
+#include "data/qtsql/QtSqlEngine.h"
+#include "errors/Errors.h"
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "data/Errors.h"
 #include "data/Query.h"
 #include "data/SqlParams.h"
+#include "errors/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "QtPrinters.h"
 #include "data/ClientDataSet.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/GlobalForm7.h"
 #include "framework/NumEdit.h"
 #include "framework/testing/RecordingMessageService.h"

@@ -1,5 +1,5 @@
 #include "PreviewFixture.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/NumEdit.h"
 #include "framework/OwnerDrawnList.h"
 #include "framework/Preview7.h"

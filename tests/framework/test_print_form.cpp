@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/HandlerGuard.h"
 #include "framework/HouseWidgets.h"
 #include "framework/Messages.h"

@@ -1,6 +1,6 @@
 #include "LookupDatabase.h"
 
-#include "data/EmbeddedProtocol.h"
+#include "sqladapter/EmbeddedProtocol.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,5 +1,5 @@
 #include "ReportFixtures.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "reportkit/Generator.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "CorpusSupport.h"
 
-#include "data/EmbeddedProtocol.h"
-#include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
+#include "sqladapter/EmbeddedProtocol.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

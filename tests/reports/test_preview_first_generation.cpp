@@ -2,7 +2,7 @@
 // the run returns, and the next run previews.
 
 #include "ReportWindowFixture.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/Preview7.h"
 #include "framework/testing/RecordingMessageService.h"
 #include "reportkit/Report.h"

@@ -1,8 +1,8 @@
 // The day's readings as a spreadsheet file: the same half carcasses the report prints, under
 // every filter, in a format a Portuguese spreadsheet reads as it stands.
 
-#include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/Errors.h"
 #include "gen/DemoGenerator.h"
 #include "reports/R10Planilha.h"
 #include "reports/R10RelatorioArquivo.h"

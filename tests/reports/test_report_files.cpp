@@ -1,13 +1,13 @@
 // The window's outputs to files: printing to a PDF file says why it failed and keeps the old
 // file, and a slaughter date outside the accepted range is refused, never moved into it.
 
-#include "../FileFaults.h"
 #include "ReportWindowFixture.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/testing/RecordingMessageService.h"
 #include "reports/R10DataAbate.h"
 #include "reports/R10RelatorioArquivo.h"
 #include "reports/RMapaRegistroPHV6.h"
+#include "tests/FileFaults.h"
 
 #include <QDateEdit>
 #include <QToolButton>

@@ -1,7 +1,7 @@
 // The run's outputs: the preview window, the printer, headless files, and the faults on the way.
 
 #include "ReportWindowFixture.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/Preview7.h"
 #include "framework/testing/RecordingMessageService.h"
 #include "reports/R10Controls.h"

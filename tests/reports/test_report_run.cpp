@@ -3,7 +3,7 @@
 
 #include "ReportWindowFixture.h"
 #include "data/ClientDataSet.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/testing/RecordingMessageService.h"
 #include "reports/R10Controls.h"
 #include "reports/RMapaRegistroPHV6.h"

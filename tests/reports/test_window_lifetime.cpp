@@ -1,5 +1,5 @@
 #include "data/Connection.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "framework/testing/RecordingMessageService.h"
 #include "reports/R10Controls.h"
 #include "reports/RMapaRegistroPHV6.h"

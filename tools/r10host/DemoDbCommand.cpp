@@ -1,5 +1,5 @@
 #include "Command.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "gen/DemoGenerator.h"
 #include "reports/R10DataAbate.h"
 

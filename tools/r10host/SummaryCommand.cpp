@@ -1,5 +1,5 @@
 #include "Command.h"
-#include "data/Errors.h"
+#include "errors/Errors.h"
 #include "gen/DemoSummary.h"
 #include "gen/SqliteUtil.h"
 

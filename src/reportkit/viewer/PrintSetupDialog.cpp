@@ -1,4 +1,4 @@
-#include "PrintSetupDialog.h"
+#include "reportkit/viewer/PrintSetupDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

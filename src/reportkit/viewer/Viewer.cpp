@@ -1,7 +1,7 @@
-#include "Viewer.h"
+#include "reportkit/viewer/Viewer.h"
 
-#include "PrintSetupDialog.h"
 #include "reportkit/PagePainter.h"
+#include "reportkit/viewer/PrintSetupDialog.h"
 
 #include <QAbstractListModel>
 #include <QAbstractScrollArea>

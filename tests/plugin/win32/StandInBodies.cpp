@@ -1,7 +1,7 @@
 // Stand-in bodies for building the Windows export layer without Qt: each records what it
 // received, so the layer can be linked into a DLL and its exports and imports inspected. They
 // call nothing imported.
-#include "EntryPoints.h"
+#include "plugin/EntryPoints.h"
 
 #include <cstdint>
 #include <stdexcept>
