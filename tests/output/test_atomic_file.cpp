@@ -1,5 +1,5 @@
 // Files written whole or not at all: the old file stays as it was on every failure, and no
-// temporary file is left behind.
+// temporary file is left behind. (Each way a write fails: tests/plugin/test_failed_writes.cpp.)
 
 #include "errors/Errors.h"
 #include "output/AtomicFile.h"
@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-#include <optional>
-#include <sys/stat.h>
 
 using namespace r10::data;
 using namespace filefaults;
@@ -55,87 +53,6 @@ TEST(AtomicFile, ReplacesTheOldFileAndLeavesNothingElse)
 
     writeWhole(dir.filePath(QStringLiteral("new.bin")), "new");
     EXPECT_EQ(contentOf(dir.filePath(QStringLiteral("new.bin"))), "new");
-}
-
-TEST(AtomicFile, AFileNeverCommittedLeavesTheOldOneAndNoTemporaryFile)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("out.bin"));
-    write(path, kOld);
-    {
-        AtomicFile out(path);
-        out.device().write(bigContent());
-        EXPECT_EQ(contentOf(path), kOld) << "nothing reaches the target before the commit";
-        // Leaves the scope as an exception would.
-    }
-    EXPECT_EQ(contentOf(path), kOld);
-    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("out.bin")});
-}
-
-struct FaultCase
-{
-    const char *what;
-    // Makes the fault in the folder; returns the path to write, or nothing to skip with a reason.
-    std::function<std::optional<QString>(const QString &folder, QString &skip)> prepare;
-    const char *reason; // the system's words in the message
-    bool hasOldFile;
-};
-
-TEST(AtomicFile, AFailedWriteSaysWhyAndLeavesTheOldFileAsItWas)
-{
-    const std::vector<FaultCase> cases = {
-        {"full device",
-         [](const QString &, QString &) -> std::optional<QString> { return QStringLiteral("/dev/full"); },
-         "No space left on device", false},
-        {"file-size limit",
-         [](const QString &folder, QString &) -> std::optional<QString> {
-             const QString path = folder + QStringLiteral("/out.bin");
-             write(path, kOld);
-             return path;
-         },
-         "File too large", true},
-        {"read-only folder",
-         [](const QString &folder, QString &) -> std::optional<QString> {
-             const QString path = folder + QStringLiteral("/out.bin");
-             write(path, kOld);
-             chmod(QFile::encodeName(folder).constData(), 0555);
-             return path;
-         },
-         "Permission denied", true},
-        {"a folder that is a file",
-         [](const QString &folder, QString &) -> std::optional<QString> {
-             write(folder + QStringLiteral("/plain"), kOld);
-             return folder + QStringLiteral("/plain/out.bin");
-         },
-         "Not a directory", false},
-        {"a missing folder",
-         [](const QString &folder, QString &) -> std::optional<QString> {
-             return folder + QStringLiteral("/missing/out.bin");
-         },
-         "No such file or directory", false},
-    };
-    for (const FaultCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        QString skip;
-        const std::optional<QString> path = c.prepare(dir.path(), skip);
-        const QStringList before = entriesOf(dir.path());
-        QString message;
-        {
-            const FileSizeLimit limit(64 * 1024);
-            const PermissionBitsHold bits;
-            ASSERT_TRUE(limit.set());
-            ASSERT_TRUE(bits.holds()) << "root could not give up its permission overrides";
-            message = errorOf([&] { writeWhole(*path, bigContent()); });
-        }
-        chmod(QFile::encodeName(dir.path()).constData(), 0700);
-        EXPECT_TRUE(message.contains(*path)) << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
-        if (c.hasOldFile) {
-            EXPECT_EQ(contentOf(*path), kOld);
-        }
-        EXPECT_EQ(entriesOf(dir.path()), before) << "no temporary file is left";
-    }
 }
 
 TEST(AtomicFile, FollowsALinkWritesADeviceInPlaceAndRefusesAFolder)

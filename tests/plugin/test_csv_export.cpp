@@ -12,9 +12,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -36,7 +34,7 @@ protected:
         QString err;
     };
 
-    Run run(const QStringList &report, qint64 fileSizeLimit = 0)
+    Run run(const QStringList &report)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -45,13 +43,6 @@ protected:
         env.insert(QStringLiteral("R10_PLUGIN"), QStringLiteral(R10PH_PATH));
         env.insert(QStringLiteral("R10_DB_PASSWORD"), QString::fromLatin1(kPassword));
         p.setProcessEnvironment(env);
-        if (fileSizeLimit > 0)
-            // A full disk, as far as the writer can tell: writes past the limit fail with EFBIG.
-            p.setChildProcessModifier([fileSizeLimit] {
-                std::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-                setrlimit(RLIMIT_FSIZE, &limit);
-            });
         const QStringList args =
             QStringList{QStringLiteral("--server"),  QStringLiteral("sqlite:") + databasePath(),
                         QStringLiteral("--user"),    QString::fromLatin1(kUser),
@@ -116,25 +107,6 @@ TEST_F(CsvExport, PythonsCsvModuleReadsTheDayIncludingSeparatorsAndQuotesInValue
         EXPECT_EQ(row.toArray().at(1).toString(), linha) << "the value round-trips whole";
         EXPECT_EQ(row.toArray().at(0).toString(), QStringLiteral("23/01/2025"));
     }
-}
-
-TEST_F(CsvExport, AFailedWriteExitsOneAndLeavesTheOldFileAndNoTemporary)
-{
-    const QString csv = m_out.filePath(QStringLiteral("dia.csv"));
-    {
-        QFile old(csv);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("anterior\r\n");
-    }
-    const Run r = run({QStringLiteral("--csv"), csv}, 512);
-    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Cannot write '%1'").arg(csv)))
-        << r.err.toStdString();
-    QFile old(csv);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("anterior\r\n"));
-    EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("dia.csv")});
 }
 
 TEST_F(CsvExport, TheCsvComesWithThePdfFromOneRequest)

@@ -108,42 +108,6 @@ TEST(DemoDbCommand, WritesOnlyOverADatabaseOrOntoANewName)
     }
 }
 
-struct FaultCase
-{
-    const char *what;
-    std::function<void(const QString &folder)> prepare;
-    std::function<void()> inChild;
-    const char *reason;
-};
-
-TEST(DemoDbCommand, AFailedRunExitsOneAndLeavesTheOldDatabaseAndNoTemporaryFile)
-{
-    if (!permissionBitsCanHoldInChild())
-        GTEST_SKIP() << "running as root without the capability to give up permission overrides";
-    const std::vector<FaultCase> cases = {
-        {"file-size limit", [](const QString &) {}, [] { limitFileSizeInChild(64 * 1024); },
-         "File too large"},
-        {"read-only folder",
-         [](const QString &folder) { chmod(QFile::encodeName(folder).constData(), 0555); },
-         [] { permissionBitsHoldInChild(); }, "Permission denied"},
-    };
-    ASSERT_FALSE(oldDatabase().isEmpty());
-    for (const FaultCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("demo.db"));
-        write(path, oldDatabase());
-        c.prepare(dir.path());
-        const HostRun r = run(demoDb(path, "200"), c.inChild);
-        chmod(QFile::encodeName(dir.path()).constData(), 0700);
-        EXPECT_EQ(r.status, QProcess::NormalExit);
-        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.reason), Qt::CaseInsensitive)) << r.err.toStdString();
-        EXPECT_EQ(contentOf(path), oldDatabase()) << "the old database is byte for byte as it was";
-        EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("demo.db")});
-    }
-}
-
 TEST(DemoDbCommand, AnInterruptedRunRemovesItsTemporaryFile)
 {
     for (const int signal : {SIGTERM, SIGINT}) {

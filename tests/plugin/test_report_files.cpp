@@ -1,5 +1,6 @@
-// r10host report's files: a failed write says why, exits 1 and leaves the old file as it was,
-// with no temporary file beside it; a request that cannot be meant is refused before any run.
+// r10host report's files: replaced whole, together or not at all, with no temporary file beside
+// them; a request that cannot be meant is refused before any run. (A failed write of each
+// output: test_failed_writes.cpp.)
 
 #include "HostRun.h"
 #include "tests/FileFaults.h"
@@ -10,8 +11,6 @@
 #include <QThread>
 #include <csignal>
 #include <map>
-#include <optional>
-#include <sys/stat.h>
 
 using namespace filefaults;
 
@@ -69,123 +68,6 @@ TEST_F(ReportFiles, EveryOutputReplacesItsOldFileAndLeavesNothingElse)
     EXPECT_TRUE(contentOf(dir.filePath(QStringLiteral("r.json"))).startsWith("{\"pages\":"));
     EXPECT_TRUE(contentOf(dir.filePath(QStringLiteral("r.png"))).startsWith("\x89PNG"));
     EXPECT_EQ(entriesOf(dir.path()), names);
-}
-
-struct Writer
-{
-    const char *option;
-    const char *name;
-};
-
-struct Fault
-{
-    const char *what;
-    // Prepares the folder; returns the path to give the writer.
-    std::function<QString(const QString &folder, const QString &name)> target;
-    std::function<void()> inChild;
-    QString reason; // expected in the message
-    bool keepsOldFile;
-    std::map<QString, QString> environment = {};
-    const char *onlyFor = nullptr; // one writer's option, when the fault is that writer's own
-};
-
-TEST_F(ReportFiles, AFailedWriteExitsOneSaysWhyAndLeavesTheOldFile)
-{
-    if (!permissionBitsCanHoldInChild())
-        GTEST_SKIP() << "running as root without the capability to give up permission overrides";
-    const Writer writers[] = {{"--pdf", "r.pdf"}, {"--dump", "r.json"}, {"--png", "r.png"}, {"--csv", "r.csv"}};
-    const QString database = databasePath();
-    const std::vector<Fault> faults = {
-        {"full device",
-         [](const QString &, const QString &) -> QString { return QStringLiteral("/dev/full"); },
-         {},
-         QStringLiteral("No space left on device"),
-         false},
-        {"file-size limit",
-         [](const QString &folder, const QString &name) -> QString {
-             write(folder + QLatin1Char('/') + name, kOld);
-             return folder + QLatin1Char('/') + name;
-         },
-         [] { limitFileSizeInChild(4096); }, QStringLiteral("File too large"), true},
-        {"read-only folder",
-         [](const QString &folder, const QString &name) -> QString {
-             write(folder + QLatin1Char('/') + name, kOld);
-             chmod(QFile::encodeName(folder).constData(), 0555);
-             return folder + QLatin1Char('/') + name;
-         },
-         // Qt's own wording of this reason, in the library's Portuguese.
-         [] { permissionBitsHoldInChild(); }, QStringLiteral("Permissão negada"), true},
-        {"the database being read",
-         [&database](const QString &, const QString &) -> QString { return database; },
-         {},
-         database + QStringLiteral("', which is being read"),
-         true},
-        {"the database's rollback journal",
-         [&database](const QString &, const QString &) -> QString { return database + "-journal"; },
-         {},
-         QStringLiteral("the journal of the database '") + database,
-         true},
-        {"the database's WAL",
-         [&database](const QString &, const QString &) -> QString { return database + "-wal"; },
-         {},
-         QStringLiteral("the WAL of the database '") + database,
-         true},
-        {"the database's shared memory",
-         [&database](const QString &, const QString &) -> QString { return database + "-shm"; },
-         {},
-         QStringLiteral("the shared memory of the database '") + database,
-         true},
-        {"a dangling link to the database's WAL",
-         [&database](const QString &folder, const QString &name) -> QString {
-             QFile::link(database + "-wal", folder + QLatin1Char('/') + name);
-             return folder + QLatin1Char('/') + name;
-         },
-         {},
-         QStringLiteral("the WAL of the database '") + database,
-         true},
-        {"a target that cannot be replaced (busy, as a bind-mounted file)",
-         [](const QString &folder, const QString &name) -> QString {
-             write(folder + QLatin1Char('/') + name, kOld);
-             return folder + QLatin1Char('/') + name;
-         },
-         {}, QStringLiteral("Device or resource busy"), true,
-         {{QStringLiteral("LD_PRELOAD"), QStringLiteral(R10_FAULT_SHIM)},
-          {QStringLiteral("R10_FAIL_RENAME_ONTO"), QStringLiteral("/r.")}}},
-#if !defined(__SANITIZE_ADDRESS__)
-        // An address space too small for the page's image: no empty PNG, no hang in Qt's threads.
-        {"an address-space limit",
-         [](const QString &folder, const QString &name) -> QString {
-             write(folder + QLatin1Char('/') + name, kOld);
-             return folder + QLatin1Char('/') + name;
-         },
-         [] { limitAddressSpaceInChild(100000 * 1024); }, QStringLiteral("not enough memory"), true, {}, "--png"},
-#endif
-    };
-    const QByteArray databaseBefore = contentOf(database);
-    for (const Writer &w : writers) {
-        for (const Fault &f : faults) {
-            if (f.onlyFor && std::string(f.onlyFor) != w.option)
-                continue;
-            SCOPED_TRACE(std::string(w.option) + ", " + f.what);
-            QTemporaryDir dir;
-            const QString target = f.target(dir.path(), QString::fromLatin1(w.name));
-            const QByteArray before = contentOf(target);
-            const QStringList entries = entriesOf(dir.path());
-            const HostRun r = run(report(day(), {QString::fromLatin1(w.option), target}), f.inChild, f.environment);
-            chmod(QFile::encodeName(dir.path()).constData(), 0700);
-            EXPECT_EQ(r.status, QProcess::NormalExit);
-            EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
-            EXPECT_TRUE(r.err.contains(target)) << r.err.toStdString();
-            EXPECT_TRUE(r.err.contains(f.reason)) << r.err.toStdString();
-            EXPECT_EQ(r.err.count(QStringLiteral("r10host: ")), 1) << "one message: " << r.err.toStdString();
-            EXPECT_FALSE(r.out.contains(QStringLiteral("pages:"))) << r.out.toStdString();
-            if (f.keepsOldFile) {
-                EXPECT_EQ(contentOf(target), before) << "the old file is byte for byte as it was";
-            }
-            EXPECT_EQ(entriesOf(dir.path()), entries) << "no temporary file is left";
-        }
-    }
-    EXPECT_EQ(contentOf(database), databaseBefore);
 }
 
 TEST_F(ReportFiles, OutputsThatAreOneFileAreRefusedBeforeAnythingIsWritten)

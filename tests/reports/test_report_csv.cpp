@@ -2,13 +2,11 @@
 // every filter, in a format a Portuguese spreadsheet reads as it stands.
 
 #include "data/Query.h"
-#include "errors/Errors.h"
 #include "gen/DemoGenerator.h"
 #include "reports/R10Planilha.h"
 #include "reports/R10RelatorioArquivo.h"
 #include "session/GlobalLibrary.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -317,44 +315,6 @@ TEST_F(ReportCsv, ARunWithNothingToPrintWritesNoFile)
     const Run r = run(pedido);
     EXPECT_TRUE(r.resultado.semDados);
     EXPECT_FALSE(QFile::exists(m_out.filePath(QStringLiteral("dia.csv"))));
-}
-
-TEST_F(ReportCsv, AFailedWriteLeavesThePreviousFileAsItWas)
-{
-    const QString arquivo = m_out.filePath(QStringLiteral("anterior.csv"));
-    {
-        QFile old(arquivo);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("conteúdo anterior\r\n");
-    }
-    struct Caso
-    {
-        const char *porque;
-        QString destino;
-    };
-    const Caso casos[] = {
-        {"a folder that does not exist", m_out.filePath(QStringLiteral("sem/pasta.csv"))},
-        {"a folder, not a file", m_out.path()},
-        {"a full device", QStringLiteral("/dev/full")},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.porque);
-        PedidoRelatorio pedido;
-        pedido.dataAbate = kDia;
-        pedido.arquivoCsv = c.destino;
-        try {
-            r10::reports::GeraRelatorioArquivo(pedido, &conexao());
-            ADD_FAILURE() << "no error";
-        } catch (const r10::IOError &e) {
-            EXPECT_TRUE(e.message().contains(c.destino)) << e.message().toStdString();
-        }
-    }
-    QFile old(arquivo);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("conteúdo anterior\r\n"));
-    EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("anterior.csv")})
-        << "no temporary file stays behind";
 }
 
 struct CampoCase
