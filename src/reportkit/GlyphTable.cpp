@@ -241,8 +241,8 @@ bool GlyphTable::prepare(QStringView text, std::vector<quint32> &glyphs, std::ve
 
 struct GlyphTables::Entry
 {
-    explicit Entry(const FontSpec &s) : spec(s), table(layoutFont(s)) { run.setRawFont(table.rawFont()); }
-    FontSpec spec;
+    explicit Entry(const FontSpec &s) : font(s), table(layoutFont(s)) { run.setRawFont(table.rawFont()); }
+    FontSpec font;
     GlyphTable table;
     QGlyphRun run;
 };
@@ -250,24 +250,24 @@ struct GlyphTables::Entry
 GlyphTables::GlyphTables() = default;
 GlyphTables::~GlyphTables() = default;
 
-GlyphTable &GlyphTables::forFont(const FontSpec &spec)
+GlyphTable &GlyphTables::forFont(const FontSpec &font)
 {
-    if (m_last && m_last->spec == spec)
+    if (m_last && m_last->font == font)
         return m_last->table;
     for (auto &e : m_entries) {
-        if (e->spec == spec) {
+        if (e->font == font) {
             m_last = e.get();
             return e->table;
         }
     }
-    m_entries.push_back(std::make_unique<Entry>(spec));
+    m_entries.push_back(std::make_unique<Entry>(font));
     m_last = m_entries.back().get();
     return m_last->table;
 }
 
-bool GlyphTables::draw(QPainter &painter, const FontSpec &spec, const QPointF &origin, const QString &text)
+bool GlyphTables::draw(QPainter &painter, const FontSpec &font, const QPointF &origin, const QString &text)
 {
-    GlyphTable &table = forFont(spec);
+    GlyphTable &table = forFont(font);
     if (!table.prepare(text, m_glyphs, m_positions))
         return false;
     if (m_glyphs.empty())

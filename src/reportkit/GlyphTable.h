@@ -60,11 +60,11 @@ public:
     GlyphTables();
     ~GlyphTables();
 
-    GlyphTable &forFont(const FontSpec &spec);
+    GlyphTable &forFont(const FontSpec &font);
 
     // Draws text with its baseline's start at origin, from the table when it can; false when
     // the text needs drawText.
-    bool draw(QPainter &painter, const FontSpec &spec, const QPointF &origin, const QString &text);
+    bool draw(QPainter &painter, const FontSpec &font, const QPointF &origin, const QString &text);
 
 private:
     struct Entry;

@@ -15,12 +15,12 @@ namespace {
 
 FontSpec fontOf(const char *family, double size, bool bold, bool italic)
 {
-    FontSpec spec;
-    spec.family = QString::fromUtf8(family);
-    spec.size = size;
-    spec.bold = bold;
-    spec.italic = italic;
-    return spec;
+    FontSpec font;
+    font.family = QString::fromUtf8(family);
+    font.size = size;
+    font.bold = bold;
+    font.italic = italic;
+    return font;
 }
 
 struct TextCase
@@ -58,12 +58,12 @@ TEST_P(GlyphTableText, MeasuresAsQtShapes)
 {
     const QString text = QString::fromUtf8(GetParam().text);
     TextMeasure measure;
-    for (const FontSpec &spec : kFonts) {
-        SCOPED_TRACE(spec.size);
-        GlyphTable table(layoutFont(spec));
+    for (const FontSpec &font : kFonts) {
+        SCOPED_TRACE(font.size);
+        GlyphTable table(layoutFont(font));
         EXPECT_EQ(table.advance(text).has_value(), GetParam().fromTable);
-        const double qt = QFontMetricsF(layoutFont(spec)).horizontalAdvance(text);
-        EXPECT_EQ(measure.width(spec, text), static_cast<Um>(std::ceil(qt)));
+        const double qt = QFontMetricsF(layoutFont(font)).horizontalAdvance(text);
+        EXPECT_EQ(measure.width(font, text), static_cast<Um>(std::ceil(qt)));
         if (const auto advance = table.advance(text)) {
             EXPECT_EQ(static_cast<double>(*advance) / 64.0, qt);
         }
@@ -77,10 +77,10 @@ TEST_P(GlyphTableText, PaintsAsDrawText)
     const QString text = QString::fromUtf8(GetParam().text);
     Document doc;
     doc.pages.emplace_back();
-    for (const FontSpec &spec : kFonts) {
+    for (const FontSpec &font : kFonts) {
         DisplayItem plain;
         plain.text = text;
-        plain.font = spec;
+        plain.font = font;
         plain.x = 1500 + static_cast<Um>(doc.pages[0].items.size()) * 37;
         plain.y = 1000 + static_cast<Um>(doc.pages[0].items.size()) * 7000;
         plain.ascent = 2600;
