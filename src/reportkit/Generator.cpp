@@ -244,6 +244,10 @@ void Generator::startPage()
 {
     Page page;
     page.number = m_doc.pageCount() + 1;
+    // A page holds about as many items as the one before it: room for them up front spares
+    // growing the page block by block, and keeps the memory close to what the pages need.
+    if (!m_doc.pages.empty())
+        page.items.reserve(m_doc.pages.back().items.size());
     m_doc.pages.push_back(std::move(page));
     m_detailsOnPage = 0;
 
@@ -254,9 +258,10 @@ void Generator::startPage()
     const Um bottom = m_report.PageHeight() - m_report.MarginBottom - (footer ? footer->Height : 0);
     if (TppBand *header = m_report.FindBand(BandKind::Header)) {
         if (auto instance = renderBand(*header, m_report)) {
-            const Block block = flatten(*instance);
-            m_flow.put(block, x, top);
-            top += block.height;
+            Block block = flatten(*instance);
+            const Um height = block.height;
+            m_flow.put(std::move(block), x, top);
+            top += height;
         }
     }
     m_pageRecord = -1;
@@ -276,11 +281,14 @@ void Generator::endPage()
         m_readRecord = -1;
         m_report.PageRecord = -1;
         if (instance) {
-            const Block block = flatten(*instance);
-            m_flow.put(block, m_report.MarginLeft,
+            m_flow.put(flatten(*instance), m_report.MarginLeft,
                        m_report.PageHeight() - m_report.MarginBottom - footer->Height);
         }
     }
+    // Every page of the report is held until it is painted: no slack left from growing it.
+    std::vector<DisplayItem> &items = m_doc.pages.back().items;
+    if (items.capacity() > items.size() + items.size() / 16)
+        items.shrink_to_fit();
     if (m_pageDone)
         m_pageDone(m_doc.pageCount());
 }
@@ -784,7 +792,7 @@ void Generator::placeBand(Flow &flow, BandInstance &band, Um x)
     if (band.nested.empty()) {
         Block block = band.block;
         stretchFrames(block.items, band.stretching, block.height);
-        flow.place(block, x);
+        flow.place(std::move(block), x);
         return;
     }
     // A band whose child reports are all kept together moves whole to the next page when that
@@ -860,7 +868,7 @@ void Generator::placeBandFlowing(Flow &flow, BandInstance &band, Um x)
                 own.items.push_back(band.block.items[i]);
         }
     }
-    flow.put(own, x, top);
+    flow.put(std::move(own), x, top);
 
     struct End
     {

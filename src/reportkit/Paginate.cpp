@@ -94,19 +94,29 @@ void Flow::breakPage()
         throw Error(QStringLiteral("The page header and footer leave no room for the report's bands"));
 }
 
-void Flow::put(const Block &block, Um x, Um y)
+template <typename Items> void Flow::putItems(Items &&source, Um x, Um y)
 {
     if (m_dry || !m_doc || m_doc->pages.empty())
         return;
+    // No exact reserve: it would copy the whole page again for every block.
     std::vector<DisplayItem> &items = m_doc->pages.back().items;
-    items.reserve(items.size() + block.items.size());
-    for (DisplayItem item : block.items) {
-        item.x += x;
-        item.y += y;
-        items.push_back(std::move(item));
+    for (auto &&item : source) {
+        DisplayItem &placed = items.emplace_back(std::forward<decltype(item)>(item));
+        placed.x += x;
+        placed.y += y;
     }
-    if (m_hooks.placed && !block.items.empty())
+    if (m_hooks.placed && !source.empty())
         m_hooks.placed();
+}
+
+void Flow::put(const Block &block, Um x, Um y)
+{
+    putItems(block.items, x, y);
+}
+
+void Flow::put(Block &&block, Um x, Um y)
+{
+    putItems(std::move(block.items), x, y);
 }
 
 void Flow::putItem(int pageIndex, DisplayItem item)
@@ -116,38 +126,41 @@ void Flow::putItem(int pageIndex, DisplayItem item)
     m_doc->pages[static_cast<size_t>(pageIndex)].items.push_back(std::move(item));
 }
 
-void Flow::place(const Block &block, Um x)
+void Flow::place(Block block, Um x)
 {
     if (m_overflow)
         return;
-    if (block.height <= free()) {
-        put(block, x, m_y);
-        m_y += block.height;
+    const Um height = block.height;
+    if (height <= free()) {
+        put(std::move(block), x, m_y);
+        m_y += height;
         return;
     }
     if (!atTop()) {
         breakPage();
         if (m_overflow)
             return;
-        if (block.height <= free()) {
-            put(block, x, m_y);
-            m_y += block.height;
+        if (height <= free()) {
+            put(std::move(block), x, m_y);
+            m_y += height;
             return;
         }
     }
     // Taller than a whole page: print what fits on each page and carry the rest over.
-    Block rest = block;
+    Block rest = std::move(block);
     while (rest.height > free()) {
         auto [first, remainder] = splitBlock(rest, free());
-        put(first, x, m_y);
-        m_y += first.height;
+        const Um firstHeight = first.height;
+        put(std::move(first), x, m_y);
+        m_y += firstHeight;
         rest = std::move(remainder);
         breakPage();
         if (m_overflow)
             return;
     }
-    put(rest, x, m_y);
-    m_y += rest.height;
+    const Um restHeight = rest.height;
+    put(std::move(rest), x, m_y);
+    m_y += restHeight;
 }
 
 namespace {

@@ -60,13 +60,15 @@ public:
 
     // Emits the block's items at x, y on the current page (nothing when measuring).
     void put(const Block &block, Um x, Um y);
+    void put(Block &&block, Um x, Um y); // moves the items instead of copying them
     void putItem(int pageIndex, DisplayItem item);
     // Places a whole block at the cursor: here if it fits, else on the next page, and split
     // over pages only when it is taller than a fresh page.
-    void place(const Block &block, Um x);
+    void place(Block block, Um x);
 
 private:
     Flow() = default;
+    template <typename Items> void putItems(Items &&source, Um x, Um y);
 
     Document *m_doc = nullptr;
     Hooks m_hooks;
