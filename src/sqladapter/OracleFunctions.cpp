@@ -5,7 +5,9 @@
 #include "sqladapter/OracleFormat.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 
@@ -76,6 +78,26 @@ bool anyNull(int argc, sqlite3_value **argv)
     return false;
 }
 
+// Oracle's SUBSTR over a text of `len` characters: the first character and how many, or none
+// when the result is NULL (a start outside the text, a count below one).
+std::optional<std::pair<qint64, qint64>> substrRange(int argc, sqlite3_value **argv, qint64 len)
+{
+    qint64 position = qint64(sqlite3_value_double(argv[1]));
+    if (position == 0)
+        position = 1;
+    const qint64 start = position > 0 ? position - 1 : len + position;
+    if (start < 0 || start >= len)
+        return std::nullopt;
+    qint64 count = len - start;
+    if (argc == 3) {
+        const qint64 wanted = qint64(sqlite3_value_double(argv[2]));
+        if (wanted < 1)
+            return std::nullopt;
+        count = std::min(count, wanted);
+    }
+    return std::pair{start, count};
+}
+
 void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
@@ -84,39 +106,18 @@ void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     int size = 0;
     if (type == SQLITE_TEXT || type == SQLITE_INTEGER) {
         if (const char *p = asciiBytes(argv[0], size)) {
-            const qint64 len = size;
-            qint64 position = qint64(sqlite3_value_double(argv[1]));
-            if (position == 0)
-                position = 1;
-            const qint64 start = position > 0 ? position - 1 : len + position;
-            if (start < 0 || start >= len)
+            const auto range = substrRange(argc, argv, size);
+            if (!range)
                 return sqlite3_result_null(ctx);
-            qint64 count = len - start;
-            if (argc == 3) {
-                const qint64 wanted = qint64(sqlite3_value_double(argv[2]));
-                if (wanted < 1)
-                    return sqlite3_result_null(ctx);
-                count = std::min(count, wanted);
-            }
-            return resultBytes(ctx, p + start, static_cast<size_t>(count));
+            return resultBytes(ctx, p + range->first, static_cast<size_t>(range->second));
         }
     }
     const QList<uint> chars = textOf(argv[0])->toUcs4();
-    const qint64 len = chars.size();
-    qint64 position = qint64(sqlite3_value_double(argv[1]));
-    if (position == 0)
-        position = 1;
-    const qint64 start = position > 0 ? position - 1 : len + position;
-    if (start < 0 || start >= len)
+    const auto range = substrRange(argc, argv, chars.size());
+    if (!range)
         return sqlite3_result_null(ctx);
-    qint64 count = len - start;
-    if (argc == 3) {
-        const qint64 wanted = qint64(sqlite3_value_double(argv[2]));
-        if (wanted < 1)
-            return sqlite3_result_null(ctx);
-        count = std::min(count, wanted);
-    }
-    resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData() + start), count));
+    resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData() + range->first),
+                                      range->second));
 }
 
 void fnReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
