@@ -173,4 +173,29 @@ TEST_F(ReportWindowTest, APdfPrintedFromTheWindowCarriesTheSameDocumentInformati
         << p.info.value(QStringLiteral("Subject")).toStdString();
 }
 
+TEST_F(ReportWindowTest, ALongFilterListIsCutInTheSubjectAtAValue)
+{
+    if (!pdfprobe::toolsPresent())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QStringList lotes;
+    for (int lote = 1; lote <= 400; ++lote)
+        lotes << QString::number(lote);
+    QTemporaryDir dir;
+    r10::reports::PedidoRelatorio pedido;
+    pedido.dataAbate = corpus::kDia;
+    pedido.lotes = lotes;
+    pedido.arquivoPdf = dir.filePath(QStringLiteral("r.pdf"));
+    ASSERT_FALSE(r10::reports::GeraRelatorioArquivo(pedido, &conexao()).semDados);
+    const QString assunto = pdfprobe::probe(pedido.arquivoPdf).info.value(QStringLiteral("Subject"));
+    const QRegularExpressionMatch lista =
+        QRegularExpression(QStringLiteral("Lote: ([0-9, ]+), …; Câmara: <Todas>")).match(assunto);
+    ASSERT_TRUE(lista.hasMatch()) << assunto.toStdString();
+    const QStringList vistos = lista.captured(1).split(QStringLiteral(", "));
+    EXPECT_EQ(vistos.join(QLatin1Char(' ')).toStdString(),
+              lotes.mid(0, vistos.size()).join(QLatin1Char(' ')).toStdString())
+        << "whole values from the first, none cut in two";
+    EXPECT_GT(vistos.size(), 20);
+    EXPECT_LE(lista.captured(1).size(), 300);
+}
+
 } // namespace
