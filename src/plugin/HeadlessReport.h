@@ -24,6 +24,7 @@ struct HeadlessResult
 //   DATA=dd/mm/yyyy (required)   LINHA=id   SITUACAO=0|1|2   HABILITACAO=A,B   LOTE=1,2
 //   CAMARA=3,4   ASSINATURA=0|1   PDF=file   DUMP=file   PNG=file (page 1)
 //   CSV=file (one row per printed half carcass); at least one output
+//   PDF_VERSION=A-1b|1.4 (with PDF): the archive form, the default, or a plain PDF 1.4
 // Needs a connected library (DBSyncXE). Never throws: every failure comes back as Error with
 // its message.
 HeadlessResult RunHeadlessReport(const QString &request) noexcept;

@@ -64,6 +64,13 @@ reports::PedidoRelatorio requestFrom(const QString &text)
     pedido.arquivoDump = request.Value(QStringLiteral("DUMP"));
     pedido.arquivoPng = request.Value(QStringLiteral("PNG"));
     pedido.arquivoCsv = request.Value(QStringLiteral("CSV"));
+    const QString versao = request.Value(QStringLiteral("PDF_VERSION")).trimmed();
+    if (versao == QLatin1String("1.4"))
+        pedido.formaPdf = reportkit::PdfForm::Plain14;
+    else if (!versao.isEmpty() && versao.compare(QLatin1String("A-1b"), Qt::CaseInsensitive) != 0)
+        throw Error(QStringLiteral("PDF_VERSION: '%1' não é aceita (A-1b, o padrão, ou 1.4).").arg(versao));
+    if (!versao.isEmpty() && pedido.arquivoPdf.isEmpty())
+        throw Error(QStringLiteral("PDF_VERSION sem PDF: informe o arquivo PDF."));
     if (pedido.arquivoPdf.isEmpty() && pedido.arquivoDump.isEmpty() && pedido.arquivoPng.isEmpty() &&
         pedido.arquivoCsv.isEmpty())
         throw Error(QStringLiteral("Informe PDF, DUMP, PNG ou CSV: o relatório não teria saída."));

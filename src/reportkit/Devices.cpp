@@ -3,6 +3,7 @@
 #include "output/FilePaths.h"
 #include "reportkit/JsonDump.h"
 #include "reportkit/PagePainter.h"
+#include "reportkit/PdfMetadata.h"
 #include "reportkit/Report.h"
 
 #include <QPainter>
@@ -44,18 +45,34 @@ void paintRange(const TppReport &report, QPagedPaintDevice &device, QPainter &pa
 
 void paintPdf(const TppReport &report, QIODevice &out, int from, int to)
 {
-    QPdfWriter writer(&out);
+    const PdfDocumentInfo &info = report.PdfInfo;
+    const PdfMetadata metadata(info,
+                               info.created.isValid() ? info.created
+                               : report.Clock         ? report.Clock()
+                                                      : QDateTime::currentDateTime(),
+                               QStringLiteral("Qt ") + QString::fromLatin1(qVersion()));
+    PdfTailTap tap(out);
+    QPdfWriter writer(&tap);
     writer.setResolution(600);
     writer.setPageSize(pageSizeOf(report));
     writer.setPageOrientation(orientationOf(report));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(QStringLiteral("Report"));
-    writer.setCreator(QStringLiteral("R10"));
+    writer.setTitle(metadata.title);
+    writer.setCreator(metadata.creator);
+    if (info.form == PdfForm::ArchiveA1b) {
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        writer.setDocumentXmpMetadata(metadata.xmpPacket());
+    } else {
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_4);
+    }
     QPainter painter;
     if (!painter.begin(&writer))
         throw IOError(QStringLiteral("Não foi possível iniciar o PDF"));
     paintRange(report, writer, painter, from, to);
     painter.end(); // true even after failed writes: the device tells
+    // A file whose writes failed is not committed; the device gives the system's reason.
+    if (!tap.failed())
+        appendInfoUpdate(out, tap, metadata.infoDictionary());
 }
 
 // Through a temporary file: the target is replaced only once every page is on disk.
@@ -99,7 +116,7 @@ void TppReport::Print(const PrintOptions &options)
     printer.setPageSize(pageSizeOf(*this));
     printer.setPageOrientation(orientationOf(*this));
     printer.setCopyCount(std::max(1, options.copies));
-    printer.setDocName(QStringLiteral("Report"));
+    printer.setDocName(PdfInfo.title.isEmpty() ? QStringLiteral("Report") : PdfInfo.title);
     QPainter painter;
     if (!painter.begin(&printer))
         throw IOError(QStringLiteral("Não foi possível iniciar a impressora"));

@@ -2,6 +2,7 @@
 
 #include "reportkit/Band.h"
 #include "reportkit/DisplayList.h"
+#include "reportkit/PdfInfo.h"
 #include "reportkit/Pipeline.h"
 
 #include <QDateTime>
@@ -107,6 +108,8 @@ public:
     // that page, whose values the footer's data texts show; -1 on a page that printed no row
     // (the summary's), where they show the last row printed.
     int PageRecord = -1;
+    // What every PDF written and every printer job says about the document, and the PDF's form.
+    PdfDocumentInfo PdfInfo;
     // Files the report reads while it runs (an embedded database): no output may be one of them.
     std::function<QStringList()> InputFiles;
 

@@ -4,6 +4,7 @@
 #include "data/Connection.h"
 #include "data/Query.h"
 #include "errors/Errors.h"
+#include "reports/R10DocumentoPdf.h"
 #include "reports/R10Estatisticas.h"
 #include "reports/R10Filtros.h"
 #include "reports/R10Statements.h"
@@ -286,6 +287,7 @@ void R10Execucao::ppRelatorioBeforePrint(QObject *)
     m_layout->Element<reportkit::TppLabel>(QStringLiteral("ppLblProcedencia")).Caption =
         listaProcedenciaFiltro;
     RecriaLegendaGeral(*CDS_LegendaGeral);
+    ppRelatorio()->PdfInfo = DocumentoPdf(*this);
     m_anomaliasCarregadas = false;
     m_aberturasImpressas.clear();
 }

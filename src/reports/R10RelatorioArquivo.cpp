@@ -129,6 +129,7 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
     reportkit::TppReport &report = *execucao.ppRelatorio();
     // One generation serves every page output: the dump reads the pages the PDF was painted from.
     // The spreadsheet alone needs no pages.
+    report.PdfInfo.form = pedido.formaPdf;
     if (pdf)
         report.WritePdf(pdf->device());
     else if (dump || png)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportkit/PdfInfo.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,7 @@ struct PedidoRelatorio
     QStringList camaras;
     int assinatura = 0; // 0 Supervisor de Qualidade, 1 Responsável do Setor
     QString arquivoPdf;
+    reportkit::PdfForm formaPdf = reportkit::PdfForm::ArchiveA1b;
     QString arquivoDump; // the JSON page dump
     QString arquivoPng;  // page 1 as a picture, 150 dots per inch
     QString arquivoCsv;  // one row per printed half carcass, for a spreadsheet

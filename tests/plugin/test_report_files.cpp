@@ -4,6 +4,7 @@
 
 #include "HostRun.h"
 #include "tests/FileFaults.h"
+#include "tests/PdfProbe.h"
 #include "tests/session/DemoHost.h"
 
 #include <QElapsedTimer>
@@ -237,6 +238,27 @@ struct RequestCase
     QString user = QString();
 };
 
+TEST_F(ReportFiles, ThePdfIsInTheArchiveFormUnlessThePlainOneIsAsked)
+{
+    if (!pdfprobe::toolsPresent())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    const std::pair<QStringList, const char *> cases[] = {
+        {{}, "yes"}, {{"--pdf-version", "1.4"}, "no"}, {{"--pdf-version", "A-1b"}, "yes"}};
+    for (const auto &[version, metadata] : cases) {
+        SCOPED_TRACE(version.join(QLatin1Char(' ')).toStdString());
+        const HostRun r = run(report(day(), QStringList{QStringLiteral("--pdf"), pdf} + version));
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const pdfprobe::Probe p = pdfprobe::probe(pdf);
+        EXPECT_EQ(p.info.value(QStringLiteral("Metadata Stream")), QString::fromLatin1(metadata));
+        EXPECT_EQ(p.info.value(QStringLiteral("Title")),
+                  QStringLiteral("R10 - Registro de pH em Meias Carcaças - 23/01/2025"));
+        EXPECT_EQ(p.info.value(QStringLiteral("Author")), QString::fromLatin1(kUser));
+        EXPECT_EQ(p.fontsNotEmbedded, QStringList());
+    }
+}
+
 TEST_F(ReportFiles, ValuesWithControlCharactersAndDatesOutsideTheRangeAreRefused)
 {
     QTemporaryDir dir;
@@ -252,6 +274,11 @@ TEST_F(ReportFiles, ValuesWithControlCharactersAndDatesOutsideTheRangeAreRefused
         {"an escape in a file name", day(), QStringList{"--pdf", dir.filePath("a\x1b.pdf")}, 2, "U+001B"},
         {"a line break in the user", day(), out, 2, "U+000A", QStringLiteral("ana\nDEFAULT COMPANY=2")},
         {"a line break in the date", day() + QStringLiteral("\nPDF=") + injected, out, 2, "U+000A"},
+        {"a PDF version the product does not write", day(),
+         QStringList{"--pdf", injected, "--pdf-version", "1.7"}, 2,
+         "--pdf-version takes A-1b or 1.4, not '1.7'"},
+        {"a PDF version without a PDF", day(), out + QStringList{"--pdf-version", "1.4"}, 2,
+         "--pdf-version needs --pdf"},
         {"the year 1700", QStringLiteral("01/01/1700"), out, 1, "01/01/1700 fora do intervalo"},
         {"the year 1", QStringLiteral("01/01/0001"), out, 1, "fora do intervalo"},
         {"a negative year", QStringLiteral("15/12/-2026"), out, 1, "fora do intervalo"},

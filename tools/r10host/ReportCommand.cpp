@@ -8,8 +8,8 @@
 #include <QTextStream>
 
 // r10host --server S --user U [--password P] [--company N] report --date DD/MM/YYYY [filters]
-// [--pdf FILE] [--dump FILE] [--png FILE] [--csv FILE]: the report written through the plug-in's
-// headless export.
+// [--pdf FILE [--pdf-version A-1b|1.4]] [--dump FILE] [--png FILE] [--csv FILE]: the report written
+// through the plug-in's headless export.
 // Exit 0 when written, 3 when the date has no opening (message on standard output), 1 on error.
 namespace r10::host {
 
@@ -37,11 +37,13 @@ int reportRun(const QStringList &args)
                              assinatura = opt("assinatura",
                                               "0 Supervisor de Qualidade, 1 Responsável do Setor", "0|1"),
                              pdf = opt("pdf", "write the report as PDF", "FILE"),
+                             pdfVersion =
+                                 opt("pdf-version", "A-1b (archive, the default) or 1.4 (plain)", "A-1b|1.4"),
                              dump = opt("dump", "write the JSON page dump", "FILE"),
                              png = opt("png", "write page 1 as PNG", "FILE"),
                              csv = opt("csv", "write one row per printed half carcass (CSV, ';')", "FILE");
     p.addOptions({session.server, session.user, session.password, session.company, session.plugin, date, line,
-                  situacao, habilitacao, lote, camara, assinatura, pdf, dump, png, csv});
+                  situacao, habilitacao, lote, camara, assinatura, pdf, pdfVersion, dump, png, csv});
     p.addPositionalArgument(QStringLiteral("report"), QStringLiteral("the word report"));
     if (!parseArguments(p, args, err))
         return 2;
@@ -58,7 +60,7 @@ int reportRun(const QStringList &args)
 
     for (const QCommandLineOption *o :
          {&session.server, &session.user, &session.password, &session.company, &session.plugin, &date, &line,
-          &situacao, &habilitacao, &lote, &camara, &assinatura, &pdf, &dump, &png, &csv}) {
+          &situacao, &habilitacao, &lote, &camara, &assinatura, &pdf, &pdfVersion, &dump, &png, &csv}) {
         const QString found = controlCharacterIn(p.value(*o));
         if (!found.isEmpty()) {
             err << "r10host: --" << o->names().front() << " holds the control character " << found
@@ -84,6 +86,19 @@ int reportRun(const QStringList &args)
         }
     }
 
+    if (p.isSet(pdfVersion)) {
+        const QString version = p.value(pdfVersion).trimmed();
+        if (version != QLatin1String("1.4") &&
+            version.compare(QLatin1String("A-1b"), Qt::CaseInsensitive) != 0) {
+            err << "r10host: --pdf-version takes A-1b or 1.4, not '" << p.value(pdfVersion) << "'\n";
+            return 2;
+        }
+        if (!p.isSet(pdf)) {
+            err << "r10host: --pdf-version needs --pdf\n";
+            return 2;
+        }
+    }
+
     QStringList request{QStringLiteral("DATA=") + p.value(date)};
     const std::pair<const QCommandLineOption *, const char *> fields[] = {
         {&line, "LINHA"}, {&situacao, "SITUACAO"}, {&habilitacao, "HABILITACAO"},
@@ -93,6 +108,8 @@ int reportRun(const QStringList &args)
     for (const auto &[option, name] : fields)
         if (p.isSet(*option))
             request << QString::fromLatin1(name) + QLatin1Char('=') + p.value(*option);
+    if (p.isSet(pdfVersion))
+        request << QStringLiteral("PDF_VERSION=") + p.value(pdfVersion);
 
     // Without a display the report is drawn offscreen; nothing is shown either way.
     HostApplication host(HostApplication::Headless);
@@ -125,7 +142,8 @@ int reportRun(const QStringList &args)
 const CommandRegistration registration{
     "report",
     {"--server S --user U [--password P] [--company N] --date DD/MM/YYYY [--line ID] [--situacao 0|1|2] "
-     "[--habilitacao A,B] [--lote N,M] [--camara N,M] [--assinatura 0|1] [--pdf FILE] [--dump FILE] "
+     "[--habilitacao A,B] [--lote N,M] [--camara N,M] [--assinatura 0|1] [--pdf FILE] "
+     "[--pdf-version A-1b|1.4] [--dump FILE] "
      "[--png FILE] [--csv FILE] [--plugin PATH]",
      reportRun}};
 
