@@ -64,9 +64,10 @@ reports::PedidoRelatorio requestFrom(const QString &text)
     pedido.arquivoDump = request.Value(QStringLiteral("DUMP"));
     pedido.arquivoPng = request.Value(QStringLiteral("PNG"));
     pedido.arquivoCsv = request.Value(QStringLiteral("CSV"));
+    pedido.arquivoXlsx = request.Value(QStringLiteral("XLSX"));
     if (pedido.arquivoPdf.isEmpty() && pedido.arquivoDump.isEmpty() && pedido.arquivoPng.isEmpty() &&
-        pedido.arquivoCsv.isEmpty())
-        throw Error(QStringLiteral("Informe PDF, DUMP, PNG ou CSV: o relatório não teria saída."));
+        pedido.arquivoCsv.isEmpty() && pedido.arquivoXlsx.isEmpty())
+        throw Error(QStringLiteral("Informe PDF, DUMP, PNG, CSV ou XLSX: o relatório não teria saída."));
     return pedido;
 }
 
