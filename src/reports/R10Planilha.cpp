@@ -37,7 +37,7 @@ struct Coluna
 
 const Coluna kColunas[] = {
     {"Data do Abate", "DATA_ABATE", TipoCelula::Data, Origem::Abertura, 13},
-    {"Linha Produção", "DESCRICAO_LINHA", TipoCelula::Texto, Origem::Abertura, 22},
+    {"Linha Produção", "DESCRICAO_LINHA", TipoCelula::Texto, Origem::Abertura, 26},
     {"Câmara", "DESCRICAO_CAMARA", TipoCelula::Texto, Origem::Abertura, 22},
     {"Fechamento", "DATA_FECHAMENTO_CAMARA", TipoCelula::Momento, Origem::Abertura, 19},
     {"Abertura", "DATA_ABERTURA_CAMARA", TipoCelula::Momento, Origem::Abertura, 19},
@@ -134,6 +134,8 @@ QHash<QString, Complemento> leComplemento(const R10Execucao &execucao)
     return porMeia;
 }
 
+// Dates and numbers keep their values only: the CSV formats them (TextoDaCelula), the workbook
+// does not need to.
 CelulaPlanilha celula(const data::Field &campo, TipoCelula tipo, bool anomalias)
 {
     CelulaPlanilha c;
@@ -142,17 +144,11 @@ CelulaPlanilha celula(const data::Field &campo, TipoCelula tipo, bool anomalias)
     c.nula = false;
     switch (tipo) {
     case TipoCelula::Data:
-        c.momento = campo.AsDateTime();
-        c.texto = data::formatDateTime(QStringLiteral("dd/mm/yyyy"), c.momento);
-        break;
     case TipoCelula::Momento:
         c.momento = campo.AsDateTime();
-        c.texto = data::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), c.momento);
         break;
     case TipoCelula::Decimal:
-        // As the report prints it, and with a comma whatever the number settings of the run.
         c.numero = campo.AsFloat();
-        c.texto = decimalComVirgula(c.numero);
         break;
     case TipoCelula::Texto:
         c.texto = anomalias ? listaAnomalias(campo.AsString()) : campo.AsString();
@@ -186,7 +182,9 @@ void PercorrePlanilha(const R10Execucao &execucao,
                       const std::function<void(const std::vector<CelulaPlanilha> &)> &fazer)
 {
     std::vector<const data::Field *> campos;
+    std::vector<bool> anomalias;
     for (const Coluna &c : kColunas) {
+        anomalias.push_back(qstrcmp(c.campo, "ANOMALIAS") == 0);
         const data::ClientDataSet *origem = c.origem == Origem::Abertura ? execucao.cds_Relatorio
                                             : c.origem == Origem::Item   ? execucao.cds_RelatorioItem
                                                                          : nullptr;
@@ -210,7 +208,7 @@ void PercorrePlanilha(const R10Execucao &execucao,
         for (size_t i = 0; i < std::size(kColunas); ++i) {
             const Coluna &c = kColunas[i];
             if (campos[i])
-                linha[i] = celula(*campos[i], c.tipo, qstrcmp(c.campo, "ANOMALIAS") == 0);
+                linha[i] = celula(*campos[i], c.tipo, anomalias[i]);
             else
                 linha[i] = celulaDeTexto(qstrcmp(c.campo, "FAIXA_PH") == 0 ? extra.faixa : extra.classificacao);
         }
@@ -285,6 +283,24 @@ QString ProdutoVersao()
     return QStringLiteral("R10 - Registro de pH em Meias Carcaças ") + QStringLiteral(R10_PRODUCT_VERSION);
 }
 
+QString TextoDaCelula(const CelulaPlanilha &celula, TipoCelula tipo)
+{
+    if (celula.nula)
+        return QString();
+    switch (tipo) {
+    case TipoCelula::Data:
+        return data::formatDateTime(QStringLiteral("dd/mm/yyyy"), celula.momento);
+    case TipoCelula::Momento:
+        return data::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), celula.momento);
+    case TipoCelula::Decimal:
+        // As the report prints it, and with a comma whatever the number settings of the run.
+        return decimalComVirgula(celula.numero);
+    case TipoCelula::Texto:
+        break;
+    }
+    return celulaTexto(celula.texto);
+}
+
 PlanilhaMeiasCarcacas MontaPlanilha(const R10Execucao &execucao)
 {
     PlanilhaMeiasCarcacas planilha;
@@ -294,7 +310,7 @@ PlanilhaMeiasCarcacas MontaPlanilha(const R10Execucao &execucao)
     PercorrePlanilha(execucao, [&](const std::vector<CelulaPlanilha> &linha) {
         QStringList textos;
         for (size_t i = 0; i < linha.size(); ++i)
-            textos << (colunas[i].tipo == TipoCelula::Texto ? celulaTexto(linha[i].texto) : linha[i].texto);
+            textos << TextoDaCelula(linha[i], colunas[i].tipo);
         planilha.linhas.push_back(std::move(textos));
     });
     return planilha;
@@ -364,7 +380,7 @@ int EscrevePlanilhaCsv(const R10Execucao &execucao, QIODevice &saida)
     PercorrePlanilha(execucao, [&](const std::vector<CelulaPlanilha> &linha) {
         QStringList campos;
         for (size_t i = 0; i < linha.size(); ++i)
-            campos << (colunas[i].tipo == TipoCelula::Texto ? celulaTexto(linha[i].texto) : linha[i].texto);
+            campos << TextoDaCelula(linha[i], colunas[i].tipo);
         saida.write(linhaCsv(campos).toUtf8());
         ++linhas;
     });

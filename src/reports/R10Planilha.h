@@ -36,15 +36,18 @@ struct ColunaPlanilha
     double largura; // in characters, for a workbook
 };
 
-// One cell of a row: texto as the CSV writes it before neutralising (dates dd/mm/yyyy, moments
-// dd/mm/yyyy hh:nn:ss, pH with a decimal comma), with the typed value beside it.
+// One cell of a row, by the type of its column.
 struct CelulaPlanilha
 {
     bool nula = true;
-    QString texto;
-    double numero = 0;  // TipoCelula::Decimal
-    QDateTime momento;  // TipoCelula::Data and TipoCelula::Momento
+    QString texto;     // TipoCelula::Texto, as it is
+    double numero = 0; // TipoCelula::Decimal
+    QDateTime momento; // TipoCelula::Data and TipoCelula::Momento
 };
+
+// A cell as the CSV writes it: dates dd/mm/yyyy, moments dd/mm/yyyy hh:nn:ss, pH with a decimal
+// comma, texts through celulaTexto; empty when null.
+QString TextoDaCelula(const CelulaPlanilha &celula, TipoCelula tipo);
 
 // The columns of the table, in order: the report's master and item columns, then the opening's
 // maturation, the accepted pH range of the half carcass's destination under it, and both

@@ -286,11 +286,20 @@ int EscrevePlanilhaXlsx(const R10Execucao &execucao, data::AtomicFile &saida, co
 
 int EscrevePlanilhaXlsx(const R10Execucao &execucao, const QString &arquivo)
 {
+    const reportkit::TppReport &report = *execucao.ppRelatorio();
+    data::checkOutputs({arquivo}, report.InputFiles ? report.InputFiles() : QStringList());
     data::AtomicFile file(arquivo);
     const int linhas = EscrevePlanilhaXlsx(execucao, file);
     file.flush();
     file.commit();
     return linhas;
+}
+
+QString ComExtensaoXlsx(const QString &arquivo)
+{
+    if (arquivo.isEmpty() || arquivo.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        return arquivo;
+    return arquivo + QStringLiteral(".xlsx");
 }
 
 } // namespace r10::reports

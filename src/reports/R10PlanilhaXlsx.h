@@ -21,7 +21,11 @@ class R10Execucao;
 int EscrevePlanilhaXlsx(const R10Execucao &execucao, data::AtomicFile &saida,
                         const QDateTime &emissao = QDateTime::currentDateTime());
 
-// Whole or not at all, as every output: the previous file stays on a failure.
+// Whole or not at all, as every output: the previous file stays on a failure. A file the run
+// reads (the database and its companions) is refused before anything is written.
 int EscrevePlanilhaXlsx(const R10Execucao &execucao, const QString &arquivo);
+
+// A name chosen in a dialog, with ".xlsx" added when it has another ending or none.
+QString ComExtensaoXlsx(const QString &arquivo);
 
 } // namespace r10::reports
