@@ -10,12 +10,39 @@
 #include <QFile>
 #include <QIODevice>
 #include <QTemporaryFile>
+#include <clocale>
 #include <memory>
+#include <string>
 #include <xlsxwriter.h>
 
 namespace r10::reports {
 
 namespace {
+
+// The library prints numbers with the C library's printf, whose decimal point follows
+// LC_NUMERIC: under a Portuguese locale (which Qt sets from the environment on Linux, and a host
+// may set on Windows) a pH would be written "5,57", which no reader takes for a number. The
+// workbook is written on one thread, in the C locale, and the locale put back after.
+class NumerosEmC
+{
+public:
+    NumerosEmC()
+    {
+        if (const char *atual = std::setlocale(LC_NUMERIC, nullptr))
+            m_anterior = atual;
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~NumerosEmC()
+    {
+        if (!m_anterior.empty())
+            std::setlocale(LC_NUMERIC, m_anterior.c_str());
+    }
+    NumerosEmC(const NumerosEmC &) = delete;
+    NumerosEmC &operator=(const NumerosEmC &) = delete;
+
+private:
+    std::string m_anterior;
+};
 
 struct LiberaWorkbook
 {
@@ -248,6 +275,7 @@ int EscrevePlanilhaXlsx(const R10Execucao &execucao, data::AtomicFile &saida, co
     const data::InterruptCleanup limpa(rascunho.fileName());
     int linhas = 0;
     {
+        const NumerosEmC numeros;
         Pasta pasta(rascunho.fileName(), destino, QDir::tempPath());
         const FiltrosPlanilha filtros = FiltrosDaPlanilha(execucao, emissao);
         const QByteArray titulo = (QStringLiteral("R10 - Registro de pH em Meias Carcaças - ") +

@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <clocale>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -453,6 +455,38 @@ TEST_F(ReportCsv, WorkbookCellsAreTypedSoASpreadsheetKeepsThem)
         EXPECT_EQ(cell.toArray().at(2).toString(), QString::fromLatin1(c.formato));
         EXPECT_EQ(asCsvText(cell), r.rows[i].value(c.coluna));
     }
+}
+
+TEST_F(ReportCsv, WorkbookNumbersDoNotFollowTheProcesssDecimalComma)
+{
+    // A locale whose decimal point is a comma, as Qt sets one from a Brazilian environment.
+    const char *comma = nullptr;
+    for (const char *name : {"pt_BR.UTF-8", "pt_BR.utf8", "de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"}) {
+        const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+        if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',') {
+            comma = name;
+            break;
+        }
+        std::setlocale(LC_NUMERIC, before.c_str());
+    }
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const Run r = run({});
+    const std::string after = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(after, std::string(comma)) << "the process's locale is put back";
+    ASSERT_FALSE(r.resultado.semDados);
+    const QJsonArray leituras = sheetRows(r.book, "Leituras");
+    int numbers = 0;
+    for (qsizetype i = 1; i < leituras.size(); ++i) {
+        const QJsonValue ph = leituras.at(i).toArray().at(12);
+        if (ph.isNull())
+            continue;
+        EXPECT_EQ(ph.toArray().at(0).toString(), QStringLiteral("n"));
+        EXPECT_EQ(asCsvText(ph), r.rows[size_t(i)].value(12));
+        ++numbers;
+    }
+    EXPECT_GT(numbers, 0);
 }
 
 TEST_F(ReportCsv, WorkbookOpeningsAndFiltersAgreeWithThePages)
