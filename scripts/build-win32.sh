@@ -257,6 +257,7 @@ syntax_check() {
   fi
   local -a flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -DQT_NO_KEYWORDS
                   -DQT_NO_CAST_FROM_BYTEARRAY -DQT_USE_QSTRINGBUILDER -DUNICODE -D_UNICODE
+                  -DR10_PRODUCT_VERSION='"0"'
                   -I"$src/src" -I"$src/hostdb" -I"$src" -isystem "$sqlite_include" -isystem "$xlsx_include"
                   -isystem "$qt_include")
   for module in QtCore QtGui QtWidgets QtPrintSupport QtSql; do flags+=(-isystem "$qt_include/$module"); done
