@@ -10,14 +10,14 @@
 #include "ProcessFigures.h"
 #include "data/ClientDataSet.h"
 #include "data/Query.h"
+#include "reportkit/GlyphTable.h"
+#include "reportkit/PagePainter.h"
+#include "reportkit/TextMeasure.h"
 #include "reports/R10Controls.h"
 #include "reports/R10Estatisticas.h"
 #include "reports/R10RelatorioArquivo.h"
 #include "reports/R10Statements.h"
 #include "reports/RMapaRegistroPHV6.h"
-#include "reportkit/GlyphTable.h"
-#include "reportkit/PagePainter.h"
-#include "reportkit/TextMeasure.h"
 #include "session/DatabaseRoutines.h"
 
 #include <QApplication>
@@ -456,7 +456,8 @@ void outputsAlone(const QString &program, const QTemporaryDir &dir)
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(program, {QStringLiteral("--one"), QString::fromLatin1(kind), path, target});
             child.waitForFinished(-1);
-            const QStringList f = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+            const QStringList f =
+                QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
             if (child.exitCode() != 0 || f.size() != 4) {
                 std::printf("%s: the run failed\n", kind);
                 return;
@@ -470,16 +471,18 @@ void outputsAlone(const QString &program, const QTemporaryDir &dir)
                 b.mib = std::max(b.mib, now.mib);
         }
     }
-    std::printf("\n10000 head, each output alone (best cpu of 3, the highest peak):\n%-5s %8s %8s %8s %7s %9s\n",
-                "file", "cpu", "wall", "peak", "rows", "KiB");
+    std::printf(
+        "\n10000 head, each output alone (best cpu of 3, the highest peak):\n%-5s %8s %8s %8s %7s %9s\n",
+        "file", "cpu", "wall", "peak", "rows", "KiB");
     for (const auto &[kind, b] : best)
-        std::printf("%-5s %6lldms %6lldms %6.1fMiB %7d %9lld\n", qPrintable(kind), b.cpu, b.wall, b.mib, b.rows,
-                    b.bytes / 1024);
+        std::printf("%-5s %6lldms %6lldms %6.1fMiB %7d %9lld\n", qPrintable(kind), b.cpu, b.wall, b.mib,
+                    b.rows, b.bytes / 1024);
     const Figures &csv = best[QStringLiteral("csv")], &xlsx = best[QStringLiteral("xlsx")],
                   &pdf = best[QStringLiteral("pdf")];
-    std::printf("xlsx / csv cpu %.2fx (target <= 1.2x); xlsx peak %.1f MiB against the pdf's %.1f MiB (target: not "
-                "above)\n",
-                ratio(xlsx.cpu, csv.cpu), xlsx.mib, pdf.mib);
+    std::printf(
+        "xlsx / csv cpu %.2fx (target <= 1.2x); xlsx peak %.1f MiB against the pdf's %.1f MiB (target: not "
+        "above)\n",
+        ratio(xlsx.cpu, csv.cpu), xlsx.mib, pdf.mib);
 }
 
 } // namespace

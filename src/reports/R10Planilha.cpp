@@ -190,7 +190,8 @@ void PercorrePlanilha(const R10Execucao &execucao,
                                                                          : nullptr;
         campos.push_back(origem ? &origem->FieldByName(QString::fromLatin1(c.campo)) : nullptr);
     }
-    const data::Field &idAbertura = execucao.cds_Relatorio->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
+    const data::Field &idAbertura =
+        execucao.cds_Relatorio->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
     const data::ClientDataSet &itens = *execucao.cds_RelatorioItem;
     const data::Field &lote = itens.FieldByName(QStringLiteral("LOTE"));
     const data::Field &sequencial = itens.FieldByName(QStringLiteral("SEQUENCIAL"));
@@ -210,7 +211,8 @@ void PercorrePlanilha(const R10Execucao &execucao,
             if (campos[i])
                 linha[i] = celula(*campos[i], c.tipo, anomalias[i]);
             else
-                linha[i] = celulaDeTexto(qstrcmp(c.campo, "FAIXA_PH") == 0 ? extra.faixa : extra.classificacao);
+                linha[i] =
+                    celulaDeTexto(qstrcmp(c.campo, "FAIXA_PH") == 0 ? extra.faixa : extra.classificacao);
         }
         fazer(linha);
     });

@@ -65,10 +65,10 @@ struct AberturaPlanilha
     QString camara;
     QString maturacao;
     QDateTime fechamento, abertura, inicioColeta, fimColeta;
-    QString totalHoras;                 // as printed
-    std::optional<double> horas;        // opening minus closing, in hours
-    std::optional<double> carcacas;     // "Número de Carcaças na Câmara"
-    int aprovadas = 0, reprovadas = 0;  // half carcasses classified "EX", and the others
+    QString totalHoras;                // as printed
+    std::optional<double> horas;       // opening minus closing, in hours
+    std::optional<double> carcacas;    // "Número de Carcaças na Câmara"
+    int aprovadas = 0, reprovadas = 0; // half carcasses classified "EX", and the others
 };
 
 // The run's filters as the header prints them, as (caption, value) pairs; the date and the

@@ -157,7 +157,8 @@ int escreveLeituras(Pasta &p, lxw_worksheet *s, const Formatos &f, const R10Exec
                               : c.tipo == TipoCelula::Momento ? f.momento
                               : c.tipo == TipoCelula::Decimal ? f.ph
                                                               : f.texto;
-        p.confere(worksheet_set_column(s, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), c.largura, formato));
+        p.confere(worksheet_set_column(s, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), c.largura,
+                                       formato));
     }
     cabecalho(p, s, titulos, f.cabecalho);
     lxw_row_t linha = 0;

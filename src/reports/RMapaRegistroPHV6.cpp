@@ -411,15 +411,16 @@ void TF_RMapaRegistroPHV6::Visualiza()
 
 void TF_RMapaRegistroPHV6::SalvaPlanilha(QWidget *dialogo)
 {
-    const QString sugerido =
-        QStringLiteral("R10-%1.xlsx").arg(m_execucao->Filtros.dataAbate.toString(QStringLiteral("yyyy-MM-dd")));
+    const QString sugerido = QStringLiteral("R10-%1.xlsx")
+                                 .arg(m_execucao->Filtros.dataAbate.toString(QStringLiteral("yyyy-MM-dd")));
     const QString arquivo = ComExtensaoXlsx(framework::saveFiles().saveFileName(
         dialogo, QStringLiteral("Salvar planilha"), sugerido, QStringLiteral("Planilha (*.xlsx)")));
     if (arquivo.isEmpty())
         return;
     const int linhas = EscrevePlanilhaXlsx(*m_execucao, arquivo);
-    framework::messages().information(
-        QStringLiteral("Planilha salva em %1: %2 meias carcaças.").arg(QDir::toNativeSeparators(arquivo)).arg(linhas));
+    framework::messages().information(QStringLiteral("Planilha salva em %1: %2 meias carcaças.")
+                                          .arg(QDir::toNativeSeparators(arquivo))
+                                          .arg(linhas));
 }
 
 void TF_RMapaRegistroPHV6::Imprime()

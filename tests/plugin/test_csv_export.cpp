@@ -117,7 +117,8 @@ TEST_F(CsvExport, TheWorkbookAndTheCsvComeFromOneRequestWithTheSameRows)
     const Run r = run({QStringLiteral("--xlsx"), xlsx, QStringLiteral("--csv"), csv});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(xlsx));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("rows: [1-9]")).match(r.out).hasMatch()) << r.out.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("rows: [1-9]")).match(r.out).hasMatch())
+        << r.out.toStdString();
     QFile file(xlsx);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.read(4), QByteArray("PK\x03\x04", 4)) << "a zip package";

@@ -208,7 +208,8 @@ std::vector<Cell> table()
         {Output::WindowCsv, FaultId::DatabaseBeingRead, {"which is being read"}},
     };
     // r10host's report outputs meet every fault alike.
-    for (const Output o : {Output::HostPdf, Output::HostDump, Output::HostPng, Output::HostCsv, Output::HostXlsx}) {
+    for (const Output o :
+         {Output::HostPdf, Output::HostDump, Output::HostPng, Output::HostCsv, Output::HostXlsx}) {
         cells.push_back({o, FaultId::FullDevice, {"No space left on device"}});
         cells.push_back({o, FaultId::FileSizeLimit4K, {"File too large"}});
         // Qt's own wording of this reason, in the library's Portuguese.
@@ -440,9 +441,8 @@ TEST_F(FailedWritesOfR10host, ReportOutputsExitOneSayWhyAndLeaveTheOldFile)
         GTEST_SKIP() << "running as root without the capability to give up permission overrides";
     const QString database = databasePath();
     const QByteArray databaseBefore = contentOf(database);
-    runCells({Output::HostPdf, Output::HostDump, Output::HostPng, Output::HostCsv, Output::HostXlsx}, database,
-             kOld,
-             [this](const OutputRow &out, const FaultColumn &f, const QString &target) {
+    runCells({Output::HostPdf, Output::HostDump, Output::HostPng, Output::HostCsv, Output::HostXlsx},
+             database, kOld, [this](const OutputRow &out, const FaultColumn &f, const QString &target) {
                  return failureOf(run(report(out.id, target), f), QStringLiteral("r10host: "));
              });
     EXPECT_EQ(contentOf(database), databaseBefore);

@@ -18,8 +18,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <clocale>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -150,8 +150,9 @@ QString asCsvText(const QJsonValue &cell)
     const QString type = c.at(0).toString();
     if (type == QLatin1String("d")) {
         const QDateTime m = QDateTime::fromString(c.at(1).toString(), Qt::ISODate);
-        return m.toString(c.at(2).toString().contains(QLatin1String("hh")) ? QStringLiteral("dd/MM/yyyy hh:mm:ss")
-                                                                          : QStringLiteral("dd/MM/yyyy"));
+        return m.toString(c.at(2).toString().contains(QLatin1String("hh"))
+                              ? QStringLiteral("dd/MM/yyyy hh:mm:ss")
+                              : QStringLiteral("dd/MM/yyyy"));
     }
     if (type == QLatin1String("n"))
         return QString::number(c.at(1).toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -162,7 +163,8 @@ QString asCsvText(const QJsonValue &cell)
 QSet<QString> dumpTexts(const QByteArray &json)
 {
     QSet<QString> texts;
-    for (const QJsonValue &page : QJsonDocument::fromJson(json).object().value(QStringLiteral("pages")).toArray())
+    for (const QJsonValue &page :
+         QJsonDocument::fromJson(json).object().value(QStringLiteral("pages")).toArray())
         for (const QJsonValue &v : page.toObject().value(QStringLiteral("items")).toArray())
             if (v.toObject().contains(QStringLiteral("text")))
                 texts << v.toObject().value(QStringLiteral("text")).toString().trimmed();
@@ -195,11 +197,12 @@ protected:
         qunsetenv("R10_ROLE_PASSWORD");
         // A reading not taken yet: the demo day has none.
         r10::data::Query q(&conexao());
-        q.SetSQL({QStringLiteral("UPDATE VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM SET VALOR_PH = NULL "
-                                 "WHERE ID_HISTORICO_ABERTURA_CAMARA_ITEM = (SELECT MIN(I.ID_HISTORICO_ABERTURA_CAMARA_ITEM) "
-                                 "FROM VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM I, VELTO_PEC.HISTORICO_ABERTURA_CAMARA H "
-                                 "WHERE I.ID_HISTORICO_ABERTURA_CAMARA = H.ID_HISTORICO_ABERTURA_CAMARA "
-                                 "AND H.DATA_ABATE = :D AND H.ID_LINHA_PRODUCAO = 1)")});
+        q.SetSQL({QStringLiteral(
+            "UPDATE VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM SET VALOR_PH = NULL "
+            "WHERE ID_HISTORICO_ABERTURA_CAMARA_ITEM = (SELECT MIN(I.ID_HISTORICO_ABERTURA_CAMARA_ITEM) "
+            "FROM VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM I, VELTO_PEC.HISTORICO_ABERTURA_CAMARA H "
+            "WHERE I.ID_HISTORICO_ABERTURA_CAMARA = H.ID_HISTORICO_ABERTURA_CAMARA "
+            "AND H.DATA_ABATE = :D AND H.ID_LINHA_PRODUCAO = 1)")});
         q.ParamByName(QStringLiteral("D")).SetAsDate(kDia);
         q.ExecSQL();
     }
@@ -232,7 +235,7 @@ protected:
         ResultadoRelatorio resultado;
         std::vector<QStringList> rows; // header first
         QStringList printed;
-        QJsonObject book; // the workbook of the same run
+        QJsonObject book;    // the workbook of the same run
         QSet<QString> texts; // every text on the pages
     };
 
@@ -359,16 +362,26 @@ TEST_F(ReportCsv, ValuesAreWrittenTheWayABrazilianSpreadsheetReadsThem)
     const Run r = run({});
     ASSERT_FALSE(r.resultado.semDados);
     ASSERT_GT(r.rows.size(), 1u);
-    EXPECT_EQ(r.rows[0],
-              (QStringList{QStringLiteral("Data do Abate"), QStringLiteral("Linha Produção"),
-                           QStringLiteral("Câmara"), QStringLiteral("Fechamento"), QStringLiteral("Abertura"),
-                           QStringLiteral("Data Início Coleta"), QStringLiteral("Data Final Coleta"),
-                           QStringLiteral("Lote"), QStringLiteral("Sequência"), QStringLiteral("Banda"),
-                           QStringLiteral("Habilitação"), QStringLiteral("SISBOV"), QStringLiteral("pH"),
-                           QStringLiteral("Conforme Para"), QStringLiteral("Motivo Desclassificação"),
-                           QStringLiteral("Classificação"), QStringLiteral("Maturação"),
-                           QStringLiteral("Faixa de pH Aceita"), QStringLiteral("Classificação da Meia Carcaça"),
-                           QStringLiteral("Classificação da Carcaça (filtro Situação)")}));
+    EXPECT_EQ(r.rows[0], (QStringList{QStringLiteral("Data do Abate"),
+                                      QStringLiteral("Linha Produção"),
+                                      QStringLiteral("Câmara"),
+                                      QStringLiteral("Fechamento"),
+                                      QStringLiteral("Abertura"),
+                                      QStringLiteral("Data Início Coleta"),
+                                      QStringLiteral("Data Final Coleta"),
+                                      QStringLiteral("Lote"),
+                                      QStringLiteral("Sequência"),
+                                      QStringLiteral("Banda"),
+                                      QStringLiteral("Habilitação"),
+                                      QStringLiteral("SISBOV"),
+                                      QStringLiteral("pH"),
+                                      QStringLiteral("Conforme Para"),
+                                      QStringLiteral("Motivo Desclassificação"),
+                                      QStringLiteral("Classificação"),
+                                      QStringLiteral("Maturação"),
+                                      QStringLiteral("Faixa de pH Aceita"),
+                                      QStringLiteral("Classificação da Meia Carcaça"),
+                                      QStringLiteral("Classificação da Carcaça (filtro Situação)")}));
     const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
     const QRegularExpression moment(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
     const QRegularExpression ph(QStringLiteral("^\\d+,\\d\\d$"));
@@ -395,8 +408,9 @@ TEST_F(ReportCsv, WorkbookCellsAreTypedSoASpreadsheetKeepsThem)
     const Run r = run({});
     ASSERT_FALSE(r.resultado.semDados);
     const QJsonObject book = r.book;
-    EXPECT_EQ(book.value(QStringLiteral("sheets")).toArray(),
-              (QJsonArray{QStringLiteral("Leituras"), QStringLiteral("Aberturas"), QStringLiteral("Filtros")}));
+    EXPECT_EQ(
+        book.value(QStringLiteral("sheets")).toArray(),
+        (QJsonArray{QStringLiteral("Leituras"), QStringLiteral("Aberturas"), QStringLiteral("Filtros")}));
     EXPECT_EQ(book.value(QStringLiteral("title")).toString(),
               QStringLiteral("R10 - Registro de pH em Meias Carcaças - 23/01/2025"));
     const QJsonArray leituras = sheetRows(book, "Leituras");
@@ -411,8 +425,9 @@ TEST_F(ReportCsv, WorkbookCellsAreTypedSoASpreadsheetKeepsThem)
         EXPECT_EQ(sheet.value(QStringLiteral("freeze")).toString(), QStringLiteral("A2"));
         EXPECT_TRUE(sheet.value(QStringLiteral("headerBold")).toBool());
         if (l.filter) {
-            EXPECT_EQ(sheet.value(QStringLiteral("filter")).toString(),
-                      QString::fromLatin1(l.filter).arg(sheet.value(QStringLiteral("rows")).toArray().size()));
+            EXPECT_EQ(
+                sheet.value(QStringLiteral("filter")).toString(),
+                QString::fromLatin1(l.filter).arg(sheet.value(QStringLiteral("rows")).toArray().size()));
         }
         for (const QJsonValue &w : sheet.value(QStringLiteral("widths")).toArray())
             EXPECT_GE(w.toDouble(), 6.0) << "every column is set wide enough to read";
@@ -428,10 +443,10 @@ TEST_F(ReportCsv, WorkbookCellsAreTypedSoASpreadsheetKeepsThem)
         const char *formato;
     };
     const Caso casos[] = {
-        {"a SISBOV with a leading zero", 11, [](const QString &v) { return v.startsWith(QLatin1Char('0')); }, "s",
-         "@"},
-        {"an anomaly list of two codes", 14, [](const QString &v) { return v.count(QStringLiteral(", ")) == 1; },
+        {"a SISBOV with a leading zero", 11, [](const QString &v) { return v.startsWith(QLatin1Char('0')); },
          "s", "@"},
+        {"an anomaly list of two codes", 14,
+         [](const QString &v) { return v.count(QStringLiteral(", ")) == 1; }, "s", "@"},
         {"a pH not read", 12, [](const QString &v) { return v.isEmpty(); }, nullptr, nullptr},
         {"a pH read", 12, [](const QString &v) { return !v.isEmpty(); }, "n", "0.00"},
         {"a moment", 3, [](const QString &v) { return !v.isEmpty(); }, "d", "dd/mm/yyyy hh:mm:ss"},
@@ -507,11 +522,13 @@ TEST_F(ReportCsv, WorkbookOpeningsAndFiltersAgreeWithThePages)
         const QString camara = asCsvText(a.at(0));
         SCOPED_TRACE(camara.toStdString());
         for (int coluna : {0, 1, 2, 3, 6})
-            EXPECT_TRUE(r.texts.contains(asCsvText(a.at(coluna)))) << "printed: " << asCsvText(a.at(coluna)).toStdString();
+            EXPECT_TRUE(r.texts.contains(asCsvText(a.at(coluna))))
+                << "printed: " << asCsvText(a.at(coluna)).toStdString();
         EXPECT_TRUE(r.texts.contains(QString::number(a.at(8).toArray().at(1).toInt())));
         // Total Horas printed "HH:hh" (hundredths of an hour) and the same span as a number.
         const double horas = a.at(7).toArray().at(1).toDouble();
-        EXPECT_EQ(QString::number(horas, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(':')), asCsvText(a.at(6)));
+        EXPECT_EQ(QString::number(horas, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(':')),
+                  asCsvText(a.at(6)));
         contadas[camara] += a.at(9).toArray().at(1).toInt() + a.at(10).toArray().at(1).toInt();
     }
     EXPECT_EQ(contadas, porCamara) << "approved and rejected add up to the opening's printed halves";
@@ -522,7 +539,8 @@ TEST_F(ReportCsv, WorkbookOpeningsAndFiltersAgreeWithThePages)
         filtros[asCsvText(f.at(i).toArray().at(0))] = asCsvText(f.at(i).toArray().at(1));
     EXPECT_EQ(filtros.value(QStringLiteral("Data do Abate")), QStringLiteral("23/01/2025"));
     EXPECT_EQ(filtros.value(QStringLiteral("Situação")), QStringLiteral("Não Conforme"));
-    for (const char *printed : {"Situação", "Habilitações", "Lotes", "Câmaras", "Assinatura", "Linha Produção"}) {
+    for (const char *printed :
+         {"Situação", "Habilitações", "Lotes", "Câmaras", "Assinatura", "Linha Produção"}) {
         SCOPED_TRACE(printed);
         const QString valor = filtros.value(QString::fromUtf8(printed));
         EXPECT_FALSE(valor.isEmpty());

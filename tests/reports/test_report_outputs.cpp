@@ -10,12 +10,12 @@
 #include "reports/R10RelatorioArquivo.h"
 #include "reports/RMapaRegistroPHV6.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -96,17 +96,18 @@ TEST_F(ReportWindowTest, ThePreviewsSalvarPlanilhaWritesTheWorkbookOrSaysWhyNot)
     {
         const char *porque;
         QString resposta;
-        QString escrito; // empty: no file
+        QString escrito;  // empty: no file
         const char *erro; // in the error box; null: none
     };
     const Caso casos[] = {
-        {"a name without its ending", dir.filePath(QStringLiteral("dia")), dir.filePath(QStringLiteral("dia.xlsx")),
-         nullptr},
-        {"a name with it", dir.filePath(QStringLiteral("outro.XLSX")), dir.filePath(QStringLiteral("outro.XLSX")),
-         nullptr},
+        {"a name without its ending", dir.filePath(QStringLiteral("dia")),
+         dir.filePath(QStringLiteral("dia.xlsx")), nullptr},
+        {"a name with it", dir.filePath(QStringLiteral("outro.XLSX")),
+         dir.filePath(QStringLiteral("outro.XLSX")), nullptr},
         {"the dialog cancelled", QString(), QString(), nullptr},
         {"a folder's name", dir.filePath(QStringLiteral("pasta.xlsx")), QString(), "Cannot write"},
-        {"a folder that is not there", dir.filePath(QStringLiteral("falta/dia.xlsx")), QString(), "Cannot write"},
+        {"a folder that is not there", dir.filePath(QStringLiteral("falta/dia.xlsx")), QString(),
+         "Cannot write"},
     };
     const auto contentOf = [](const QString &path) {
         QFile f(path);
@@ -131,7 +132,8 @@ TEST_F(ReportWindowTest, ThePreviewsSalvarPlanilhaWritesTheWorkbookOrSaysWhyNot)
                 ASSERT_NE(item, nullptr);
                 EXPECT_EQ(item->text(), QStringLiteral("Salvar planilha..."));
                 const QList<QAction *> menu = preview->PopupMenu1->actions();
-                EXPECT_EQ(menu.indexOf(item) + 2, menu.indexOf(preview->Sair1)) << "above the separator and Sair";
+                EXPECT_EQ(menu.indexOf(item) + 2, menu.indexOf(preview->Sair1))
+                    << "above the separator and Sair";
                 preview->PopupMenu1->popup(preview->mapToGlobal(QPoint(40, 80)));
                 EXPECT_FALSE(r10::framework::testing::saveReviewPicture(preview->PopupMenu1,
                                                                         QStringLiteral("preview-menu"))
@@ -165,8 +167,9 @@ TEST_F(ReportWindowTest, ThePreviewsSalvarPlanilhaWritesTheWorkbookOrSaysWhyNot)
         }
     }
     EXPECT_EQ(contentOf(database), databaseBefore);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              (QStringList{QStringLiteral("dia.xlsx"), QStringLiteral("outro.XLSX"), QStringLiteral("pasta.xlsx")}))
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        (QStringList{QStringLiteral("dia.xlsx"), QStringLiteral("outro.XLSX"), QStringLiteral("pasta.xlsx")}))
         << "nothing else left in the folder";
 }
 
