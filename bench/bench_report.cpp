@@ -3,18 +3,21 @@
 // Beside each stage, in the same run, what the same work costs at best here: one hand-written
 // SQLite query of the same item rows, a layout-only pass over the same texts and a bare
 // QPdfWriter drawText replay of the same pages; each as a ratio, so a change is judged in one
-// sitting. Prints figures side by side; not a pass/fail check.
+// sitting. Then each file output alone, in a process of its own so that each peak is its own:
+// the workbook against the CSV (time) and the PDF (peak memory). Prints figures side by side; not
+// a pass/fail check. "bench_report --outputs" runs only that last part.
 #include "BenchDemo.h"
 #include "ProcessFigures.h"
 #include "data/ClientDataSet.h"
 #include "data/Query.h"
-#include "reports/R10Controls.h"
-#include "reports/R10Estatisticas.h"
-#include "reports/R10Statements.h"
-#include "reports/RMapaRegistroPHV6.h"
 #include "reportkit/GlyphTable.h"
 #include "reportkit/PagePainter.h"
 #include "reportkit/TextMeasure.h"
+#include "reports/R10Controls.h"
+#include "reports/R10Estatisticas.h"
+#include "reports/R10RelatorioArquivo.h"
+#include "reports/R10Statements.h"
+#include "reports/RMapaRegistroPHV6.h"
 #include "session/DatabaseRoutines.h"
 
 #include <QApplication>
@@ -24,9 +27,11 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sqlite3.h>
 #include <time.h>
@@ -400,15 +405,102 @@ double ratio(qint64 a, qint64 b)
     return b > 0 ? static_cast<double>(a) / static_cast<double>(b) : 0.0;
 }
 
+// The peak resident set of this process image alone: Linux carries ru_maxrss over fork and exec,
+// so the parent's peak would show in every child's.
+double ownPeakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return peakMiB();
+}
+
+// One output of the headless run, alone in this process: prints "cpu-ms wall-ms peak-MiB rows".
+int oneOutput(const QString &kind, const QString &database, const QString &target)
+{
+    auto session = benchdemo::openSession(database);
+    r10::reports::PedidoRelatorio pedido;
+    pedido.dataAbate = kDay;
+    (kind == QLatin1String("pdf")    ? pedido.arquivoPdf
+     : kind == QLatin1String("csv")  ? pedido.arquivoCsv
+     : kind == QLatin1String("xlsx") ? pedido.arquivoXlsx
+                                     : pedido.arquivoDump) = target;
+    QElapsedTimer t;
+    t.start();
+    r10::reports::ResultadoRelatorio r;
+    const qint64 cpu = cpuOf([&] { r = r10::reports::GeraRelatorioArquivo(pedido, session->DBXConnection); });
+    std::printf("%lld %lld %.1f %d\n", ms(cpu), static_cast<long long>(t.elapsed()), ownPeakMiB(),
+                std::max(r.linhasCsv, r.linhasXlsx));
+    return 0;
+}
+
+// The CSV, the workbook and the PDF of the 10,000-head day, each alone, best of three.
+void outputsAlone(const QString &program, const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("demo-outputs.db"));
+    benchdemo::makeDemoDay(path, 10000);
+    struct Figures
+    {
+        long long cpu = 0, wall = 0;
+        double mib = 0;
+        int rows = 0;
+        long long bytes = 0;
+    };
+    std::map<QString, Figures> best;
+    for (int round = 0; round < 3; ++round) {
+        for (const char *kind : {"csv", "xlsx", "pdf"}) {
+            const QString target = dir.filePath(QStringLiteral("alone.") + QString::fromLatin1(kind));
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(program, {QStringLiteral("--one"), QString::fromLatin1(kind), path, target});
+            child.waitForFinished(-1);
+            const QStringList f =
+                QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+            if (child.exitCode() != 0 || f.size() != 4) {
+                std::printf("%s: the run failed\n", kind);
+                return;
+            }
+            Figures now{f[0].toLongLong(), f[1].toLongLong(), f[2].toDouble(), f[3].toInt(),
+                        static_cast<long long>(QFileInfo(target).size())};
+            Figures &b = best[QString::fromLatin1(kind)];
+            if (round == 0 || now.cpu < b.cpu)
+                b = Figures{now.cpu, now.wall, std::max(b.mib, now.mib), now.rows, now.bytes};
+            else
+                b.mib = std::max(b.mib, now.mib);
+        }
+    }
+    std::printf(
+        "\n10000 head, each output alone (best cpu of 3, the highest peak):\n%-5s %8s %8s %8s %7s %9s\n",
+        "file", "cpu", "wall", "peak", "rows", "KiB");
+    for (const auto &[kind, b] : best)
+        std::printf("%-5s %6lldms %6lldms %6.1fMiB %7d %9lld\n", qPrintable(kind), b.cpu, b.wall, b.mib,
+                    b.rows, b.bytes / 1024);
+    const Figures &csv = best[QStringLiteral("csv")], &xlsx = best[QStringLiteral("xlsx")],
+                  &pdf = best[QStringLiteral("pdf")];
+    std::printf(
+        "xlsx / csv cpu %.2fx (target <= 1.2x); xlsx peak %.1f MiB against the pdf's %.1f MiB (target: not "
+        "above)\n",
+        ratio(xlsx.cpu, csv.cpu), xlsx.mib, pdf.mib);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchdemo::preferOffscreen();
     QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == QLatin1String("--one"))
+        return oneOutput(args[2], args[3], args[4]);
     QTemporaryDir dir;
     if (!benchdemo::useFolder(dir, "bench_report"))
         return 1;
+    if (args.size() == 2 && args[1] == QLatin1String("--outputs")) {
+        outputsAlone(app.applicationFilePath(), dir);
+        return 0;
+    }
     std::printf("%-6s %8s %8s %10s %7s %8s %7s %6s\n", "head", "halves", "floor", "generation", "ratio",
                 "pdf", "pages", "MiB");
     for (const int head : {5000, 10000}) {
@@ -498,5 +590,6 @@ int main(int argc, char **argv)
     }
     std::printf("targets: statements <= 4x the hand-written query; generation <= 1.25x floor; painting <= "
                 "0.6x the bare replay; peak not above today's; linear in halves\n");
+    outputsAlone(app.applicationFilePath(), dir);
     return 0;
 }

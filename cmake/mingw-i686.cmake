@@ -1,14 +1,15 @@
 # Cross-compiling for 32-bit Windows with Debian's MinGW-w64, posix thread model (Qt 6 needs
-# std::thread and std::mutex, which the win32 model lacks). R10_QT_WIN32: the Qt for the target.
+# std::thread and std::mutex, which the win32 model lacks). R10_QT_WIN32: the Qt for the target;
+# R10_XLSXWRITER_WIN32: libxlsxwriter for the target.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(R10_MINGW_TRIPLE i686-w64-mingw32)
 set(CMAKE_C_COMPILER ${R10_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${R10_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${R10_MINGW_TRIPLE}-windres)
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES R10_QT_WIN32)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES R10_QT_WIN32 R10_XLSXWRITER_WIN32)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${R10_MINGW_TRIPLE} ${R10_QT_WIN32})
+set(CMAKE_FIND_ROOT_PATH /usr/${R10_MINGW_TRIPLE} ${R10_QT_WIN32} ${R10_XLSXWRITER_WIN32})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     check(pedido.dataAbate.isValid(), QStringLiteral("a request without a valid date"));
     check(!pedido.arquivoPdf.isEmpty() || !pedido.arquivoDump.isEmpty() || !pedido.arquivoPng.isEmpty() ||
-              !pedido.arquivoCsv.isEmpty(),
+              !pedido.arquivoCsv.isEmpty() || !pedido.arquivoXlsx.isEmpty(),
           QStringLiteral("a request without an output"));
-    for (const QString *file :
-         {&pedido.arquivoPdf, &pedido.arquivoDump, &pedido.arquivoPng, &pedido.arquivoCsv})
+    for (const QString *file : {&pedido.arquivoPdf, &pedido.arquivoDump, &pedido.arquivoPng,
+                                &pedido.arquivoCsv, &pedido.arquivoXlsx})
         // A name is taken as given, blanks included: only a control character is refused.
         check(std::none_of(file->begin(), file->end(), [](QChar c) { return c.unicode() < 0x20; }),
               QStringLiteral("an output named '%1'").arg(*file));

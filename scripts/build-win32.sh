@@ -30,6 +30,7 @@ triple=i686-w64-mingw32
 qt_version=6.4.2
 cache=${R10_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/r10ph}
 cached_qt=$cache/qt6-mingw-i686
+cached_xlsxwriter=$cache/xlsxwriter-mingw-i686
 build=$src/build-win32
 dist=$build/dist
 
@@ -139,6 +140,34 @@ build_qt() {
   rm -rf "$work" # 1.2 GB of build tree
 }
 
+# libxlsxwriter for the target, from Debian's own source, as a static library linked into the
+# plug-in (no DLL to ship) against the static zlib of libz-mingw-w64-dev; numbers through its
+# own locale-independent printer. Built once into the cache, moved in whole.
+xlsxwriter_at() { [[ -f $1/lib/libxlsxwriter.a && -f $1/include/xlsxwriter.h ]]; }
+
+ensure_xlsxwriter() {
+  xlsxwriter_at "$cached_xlsxwriter" && return 0
+  [[ -f /usr/$triple/lib/libz.a ]] ||
+    as_root apt-get install -y --no-install-recommends libz-mingw-w64-dev >/dev/null
+  local work stage tree
+  mkdir -p "$cache"
+  work=$(mktemp -d "$cache/xlsxwriter-build.XXXXXX")
+  stage=$work/stage
+  debian_source libxlsxwriter "$work/src"
+  tree=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name 'libxlsxwriter-*' | head -1)
+  [[ -n $tree ]] || die "apt-get source libxlsxwriter gave no source tree"
+  echo "build-win32: building libxlsxwriter for $triple (once)"
+  cmake -S "$tree" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DUSE_DTOA_LIBRARY=ON -DBUILD_TESTS=OFF \
+    -DBUILD_EXAMPLES=OFF -DCMAKE_INSTALL_PREFIX="$stage" >/dev/null
+  nice -n 10 cmake --build "$work/build" >/dev/null
+  cmake --install "$work/build" >/dev/null
+  xlsxwriter_at "$stage" || die "the libxlsxwriter build installed no usable library into $stage"
+  rm -rf "$cached_xlsxwriter"
+  mv "$stage" "$cached_xlsxwriter"
+  rm -rf "$work"
+}
+
 ensure_qt() {
   if find_qt >/dev/null; then return 0; fi
   if [[ -n ${R10_QT_WIN32_TARBALL:-} ]]; then
@@ -205,7 +234,7 @@ assemble_dist() {
 # the compiler's _WIN32 picks every Windows branch in them and in the product). Files named
 # *Elf.cpp and *Posix.cpp are the Linux side of a platform seam and are left out.
 syntax_check() {
-  local qt_include sqlite_include work
+  local qt_include sqlite_include xlsx_include work
   work=$(mktemp -d)
   trap 'rm -rf "$work"' RETURN
   if qt_include=$(find_qt 2>/dev/null); then
@@ -218,9 +247,19 @@ syntax_check() {
     ln -s /usr/include/sqlite3.h /usr/include/sqlite3ext.h "$work/sqlite/"
     sqlite_include=$work/sqlite
   fi
+  if xlsxwriter_at "$cached_xlsxwriter"; then
+    xlsx_include=$cached_xlsxwriter/include
+  else
+    # Debian's libxlsxwriter headers alone (plain C, the same on every platform).
+    mkdir -p "$work/xlsx"
+    ln -s /usr/include/xlsxwriter.h /usr/include/xlsxwriter "$work/xlsx/"
+    xlsx_include=$work/xlsx
+  fi
   local -a flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -DQT_NO_KEYWORDS
                   -DQT_NO_CAST_FROM_BYTEARRAY -DQT_USE_QSTRINGBUILDER -DUNICODE -D_UNICODE
-                  -I"$src/src" -I"$src/hostdb" -I"$src" -isystem "$sqlite_include" -isystem "$qt_include")
+                  -DR10_PRODUCT_VERSION='"0"'
+                  -I"$src/src" -I"$src/hostdb" -I"$src" -isystem "$sqlite_include" -isystem "$xlsx_include"
+                  -isystem "$qt_include")
   for module in QtCore QtGui QtWidgets QtPrintSupport QtSql; do flags+=(-isystem "$qt_include/$module"); done
   git ls-files 'src/*.cpp' 'hostdb/*.cpp' 'tools/*.cpp' 'bench/*.cpp' | grep -Ev '(Elf|Posix)\.cpp$' >"$work/sources"
   echo "build-win32: compiling $(wc -l <"$work/sources") sources for $triple (no linking)"
@@ -241,9 +280,11 @@ esac
 ensure_qt
 qt=$(find_qt)
 [[ $mode == qt ]] && { echo "$qt"; exit 0; }
+ensure_xlsxwriter
 
 BUILD_TYPE=${BUILD_TYPE:-Release} scripts/build.sh "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-i686.cmake" -DR10_QT_WIN32="$qt" \
+  -DR10_XLSXWRITER_WIN32="$cached_xlsxwriter" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DR10_BUILD_TESTS=OFF "$@"
 assemble_dist "$qt"

@@ -11,7 +11,8 @@ PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   fonts-liberation fonts-dejavu-core fonts-freefont-ttf fonts-hosny-amiri fonts-symbola
   poppler-utils xvfb xauth
-  python3
+  python3 python3-openpyxl
+  libxlsxwriter-dev libz-mingw-w64-dev
   clang-14 libclang-rt-14-dev llvm-14
 )
 

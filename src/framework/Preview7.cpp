@@ -224,6 +224,16 @@ void TCF_Preview7::buildMenu()
     AdrockComboBox1->installEventFilter(this);
 }
 
+QAction *TCF_Preview7::AddMenuItem(const QString &name, const QString &caption, std::function<void()> handler)
+{
+    QAction *before = findChild<QAction *>(QStringLiteral("N3"));
+    QAction *action = new QAction(caption, PopupMenu1);
+    action->setObjectName(name);
+    PopupMenu1->insertAction(before, action);
+    connectGuarded(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    return action;
+}
+
 bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {

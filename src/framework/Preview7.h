@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QMenu;
@@ -50,6 +51,9 @@ public:
     virtual void Zoom1Click(QObject *Sender);
 
     bool IsExecuted() const { return Executed; }
+
+    // A report's own item in the window's menu, above "Sair"; the handler runs guarded.
+    QAction *AddMenuItem(const QString &name, const QString &caption, std::function<void()> handler);
 
     QWidget *ToolBar1;
     QToolButton *B_Sair;

@@ -22,8 +22,9 @@ HeadlessResult RunHeadlessReport(const QString &request) noexcept
         const reports::ResultadoRelatorio r = reports::GeraRelatorioArquivo(pedido);
         result.outcome = r.semDados ? HeadlessOutcome::NoData : HeadlessOutcome::Written;
         result.message = r.semDados ? r.mensagem : QString::number(r.paginas);
-        if (!r.semDados && !pedido.arquivoCsv.isEmpty())
-            result.message += QLatin1Char('\n') + QString::number(r.linhasCsv);
+        if (!r.semDados && (!pedido.arquivoCsv.isEmpty() || !pedido.arquivoXlsx.isEmpty()))
+            result.message +=
+                QLatin1Char('\n') + QString::number(pedido.arquivoCsv.isEmpty() ? r.linhasXlsx : r.linhasCsv);
     } catch (const Error &e) {
         result.message = e.message();
     } catch (const std::exception &e) {

@@ -64,6 +64,7 @@ reports::PedidoRelatorio requestFrom(const QString &text)
     pedido.arquivoDump = request.Value(QStringLiteral("DUMP"));
     pedido.arquivoPng = request.Value(QStringLiteral("PNG"));
     pedido.arquivoCsv = request.Value(QStringLiteral("CSV"));
+    pedido.arquivoXlsx = request.Value(QStringLiteral("XLSX"));
     const QString versao = request.Value(QStringLiteral("PDF_VERSION")).trimmed();
     if (versao == QLatin1String("1.4"))
         pedido.formaPdf = reportkit::PdfForm::Plain14;
@@ -72,8 +73,8 @@ reports::PedidoRelatorio requestFrom(const QString &text)
     if (!versao.isEmpty() && pedido.arquivoPdf.isEmpty())
         throw Error(QStringLiteral("PDF_VERSION sem PDF: informe o arquivo PDF."));
     if (pedido.arquivoPdf.isEmpty() && pedido.arquivoDump.isEmpty() && pedido.arquivoPng.isEmpty() &&
-        pedido.arquivoCsv.isEmpty())
-        throw Error(QStringLiteral("Informe PDF, DUMP, PNG ou CSV: o relatório não teria saída."));
+        pedido.arquivoCsv.isEmpty() && pedido.arquivoXlsx.isEmpty())
+        throw Error(QStringLiteral("Informe PDF, DUMP, PNG, CSV ou XLSX: o relatório não teria saída."));
     return pedido;
 }
 

@@ -3,6 +3,7 @@
 #include "data/ClientDataSet.h"
 #include "data/Connection.h"
 #include "reports/R10Execucao.h"
+#include "reports/R10Produto.h"
 
 namespace r10::reports {
 
@@ -31,11 +32,6 @@ QString doMestre(const R10Execucao &execucao, const QString &campo)
 
 } // namespace
 
-QString ProdutoEVersao()
-{
-    return QStringLiteral("R10 - Registro de pH em Meias Carcaças " R10_VERSAO_PRODUTO);
-}
-
 reportkit::PdfDocumentInfo DocumentoPdf(const R10Execucao &execucao)
 {
     reportkit::PdfDocumentInfo info = execucao.ppRelatorio()->PdfInfo;
@@ -50,7 +46,7 @@ reportkit::PdfDocumentInfo DocumentoPdf(const R10Execucao &execucao)
                     QStringLiteral("Situação: ") + doMestre(execucao, QStringLiteral("SITUACAO_FILTRO"))}
             .join(QStringLiteral("; "));
     info.author = execucao.conexao().Params().Value(QStringLiteral("User_Name"));
-    info.creator = ProdutoEVersao();
+    info.creator = ProdutoVersao();
     return info;
 }
 

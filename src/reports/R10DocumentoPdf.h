@@ -6,9 +6,6 @@ namespace r10::reports {
 
 class R10Execucao;
 
-// The product and its version, as a PDF names the program that made it.
-QString ProdutoEVersao();
-
 // What the run's PDFs say about themselves: the report's name and slaughter date, the line and
 // the filters as the page header prints them, the user, the product. The form is left as it is.
 reportkit::PdfDocumentInfo DocumentoPdf(const R10Execucao &execucao);

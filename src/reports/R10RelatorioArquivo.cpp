@@ -8,6 +8,7 @@
 #include "reports/R10DataAbate.h"
 #include "reports/R10Execucao.h"
 #include "reports/R10Planilha.h"
+#include "reports/R10PlanilhaXlsx.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -69,7 +70,7 @@ void confereSaidas(const PedidoRelatorio &pedido, const reportkit::TppReport &re
 {
     QStringList saidas;
     for (const QString &arquivo :
-         {pedido.arquivoPdf, pedido.arquivoDump, pedido.arquivoPng, pedido.arquivoCsv})
+         {pedido.arquivoPdf, pedido.arquivoDump, pedido.arquivoPng, pedido.arquivoCsv, pedido.arquivoXlsx})
         if (!arquivo.isEmpty())
             saidas << arquivo;
     data::checkOutputs(saidas, report.InputFiles ? report.InputFiles() : QStringList());
@@ -114,18 +115,21 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
     // Each output goes to a temporary file; the old files are replaced as a set once all of them
     // are written, so a run that fails leaves every one of them as it was.
     // Opened before the generation: an output that cannot be created fails the run at once.
-    std::optional<data::AtomicFile> pdf, dump, png, csv;
+    std::optional<data::AtomicFile> pdf, dump, png, csv, xlsx;
     const std::pair<const QString *, std::optional<data::AtomicFile> *> saidas[] = {
         {&pedido.arquivoPdf, &pdf},
         {&pedido.arquivoDump, &dump},
         {&pedido.arquivoPng, &png},
-        {&pedido.arquivoCsv, &csv}};
+        {&pedido.arquivoCsv, &csv},
+        {&pedido.arquivoXlsx, &xlsx}};
     for (const auto &[arquivo, saida] : saidas)
         if (!arquivo->isEmpty())
             saida->emplace(*arquivo);
     // The spreadsheet reads the run's datasets before any generation moves their cursors.
     if (csv)
         resultado.linhasCsv = EscrevePlanilhaCsv(execucao, csv->device());
+    if (xlsx)
+        resultado.linhasXlsx = EscrevePlanilhaXlsx(execucao, *xlsx);
     reportkit::TppReport &report = *execucao.ppRelatorio();
     // One generation serves every page output: the dump reads the pages the PDF was painted from.
     // The spreadsheet alone needs no pages.
@@ -139,7 +143,7 @@ ResultadoRelatorio GeraRelatorioArquivo(const PedidoRelatorio &pedido, data::Con
     if (png)
         salvaPrimeiraPagina(report, *png);
     std::vector<data::AtomicFile *> conjunto;
-    for (std::optional<data::AtomicFile> *saida : {&pdf, &dump, &png, &csv})
+    for (std::optional<data::AtomicFile> *saida : {&pdf, &dump, &png, &csv, &xlsx})
         if (*saida)
             conjunto.push_back(&**saida);
     data::AtomicFile::commitTogether(conjunto);

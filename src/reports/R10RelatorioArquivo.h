@@ -28,7 +28,8 @@ struct PedidoRelatorio
     reportkit::PdfForm formaPdf = reportkit::PdfForm::ArchiveA1b;
     QString arquivoDump; // the JSON page dump
     QString arquivoPng;  // page 1 as a picture, 150 dots per inch
-    QString arquivoCsv;  // one row per printed half carcass, for a spreadsheet
+    QString arquivoCsv;  // one row per printed half carcass, for programs
+    QString arquivoXlsx; // the same rows as a workbook with typed cells, for people
 };
 
 struct ResultadoRelatorio
@@ -36,7 +37,8 @@ struct ResultadoRelatorio
     bool semDados = false; // the date has no opening; mensagem says so
     QString mensagem;
     int paginas = 0;   // 0 when no page output was asked
-    int linhasCsv = 0; // half carcasses written to the spreadsheet file
+    int linhasCsv = 0; // half carcasses written to the CSV file
+    int linhasXlsx = 0; // and to the workbook
 };
 
 // Prepares the same run and report as the window's preview, without a widget, and writes the

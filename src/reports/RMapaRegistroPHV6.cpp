@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "errors/Errors.h"
 #include "framework/DateEdit.h"
+#include "framework/FileDialogs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/HouseFont.h"
 #include "framework/HouseWidgets.h"
@@ -16,11 +17,13 @@
 #include "reports/R10Layout.h"
 #include "reports/R10Ocorrencias.h"
 #include "reports/R10Pickers.h"
+#include "reports/R10PlanilhaXlsx.h"
 #include "reports/R10Statements.h"
 #include "session/DatabaseRoutines.h"
 #include "session/GlobalLibrary.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -386,6 +389,9 @@ void TF_RMapaRegistroPHV6::Visualiza()
     // Owned by this window while it shows; released on every way out.
     std::unique_ptr<framework::TCF_Preview7> preview = std::make_unique<framework::TCF_Preview7>(this);
     preview->FindRow->SetOccurrenceColumns(ColunasDasOcorrencias());
+    framework::TCF_Preview7 *janelaPreview = preview.get();
+    preview->AddMenuItem(QStringLiteral("SalvarPlanilha1"), QStringLiteral("Salvar planilha..."),
+                         [this, janelaPreview] { SalvaPlanilha(janelaPreview); });
     // A generation that fails inside the preview has already been reported there; the
     // empty preview must not stay open behind the message.
     framework::TCF_Preview7 *shown = preview.get();
@@ -401,6 +407,20 @@ void TF_RMapaRegistroPHV6::Visualiza()
         throw;
     }
     disconnect(falhou);
+}
+
+void TF_RMapaRegistroPHV6::SalvaPlanilha(QWidget *dialogo)
+{
+    const QString sugerido = QStringLiteral("R10-%1.xlsx")
+                                 .arg(m_execucao->Filtros.dataAbate.toString(QStringLiteral("yyyy-MM-dd")));
+    const QString arquivo = ComExtensaoXlsx(framework::saveFiles().saveFileName(
+        dialogo, QStringLiteral("Salvar planilha"), sugerido, QStringLiteral("Planilha (*.xlsx)")));
+    if (arquivo.isEmpty())
+        return;
+    const int linhas = EscrevePlanilhaXlsx(*m_execucao, arquivo);
+    framework::messages().information(QStringLiteral("Planilha salva em %1: %2 meias carcaças.")
+                                          .arg(QDir::toNativeSeparators(arquivo))
+                                          .arg(linhas));
 }
 
 void TF_RMapaRegistroPHV6::Imprime()

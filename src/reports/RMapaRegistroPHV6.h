@@ -148,6 +148,8 @@ private:
     void EntregaFiltros() const;
     void Visualiza();
     void Imprime();
+    // The preview's "Salvar planilha...": the run's rows as a workbook, in a file the user picks.
+    void SalvaPlanilha(QWidget *dialogo);
 
     // The connection the window was created on; the session may free it first (LibExit before
     // the host's unload), so every use goes through conexao().

@@ -96,17 +96,33 @@ TEST_F(CsvExport, PythonsCsvModuleReadsTheDayIncludingSeparatorsAndQuotesInValue
 
     const QJsonObject read = readWithPython(csv);
     const QJsonArray header = read.value(QStringLiteral("header")).toArray();
-    ASSERT_EQ(header.size(), 16);
+    ASSERT_EQ(header.size(), 20);
     EXPECT_EQ(header.at(0).toString(), QStringLiteral("Data do Abate"));
     EXPECT_EQ(header.at(13).toString(), QStringLiteral("Conforme Para"));
+    EXPECT_EQ(header.at(16).toString(), QStringLiteral("Maturação")) << "the added columns come last";
     const QJsonArray data = read.value(QStringLiteral("rows")).toArray();
     EXPECT_EQ(data.size(), rows.captured(1).toInt());
     ASSERT_FALSE(data.isEmpty());
     for (const QJsonValue &row : data) {
-        ASSERT_EQ(row.toArray().size(), 16);
+        ASSERT_EQ(row.toArray().size(), 20);
         EXPECT_EQ(row.toArray().at(1).toString(), linha) << "the value round-trips whole";
         EXPECT_EQ(row.toArray().at(0).toString(), QStringLiteral("23/01/2025"));
     }
+}
+
+TEST_F(CsvExport, TheWorkbookAndTheCsvComeFromOneRequestWithTheSameRows)
+{
+    const QString csv = m_out.filePath(QStringLiteral("dia.csv"));
+    const QString xlsx = m_out.filePath(QStringLiteral("dia.xlsx"));
+    const Run r = run({QStringLiteral("--xlsx"), xlsx, QStringLiteral("--csv"), csv});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(xlsx));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("rows: [1-9]")).match(r.out).hasMatch())
+        << r.out.toStdString();
+    QFile file(xlsx);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(4), QByteArray("PK\x03\x04", 4)) << "a zip package";
+    EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
 }
 
 TEST_F(CsvExport, TheCsvComesWithThePdfFromOneRequest)

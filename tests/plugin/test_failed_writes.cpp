@@ -37,6 +37,7 @@ enum class Output
     HostDump,
     HostPng,
     HostCsv,
+    HostXlsx,
     DemoDb,
     WindowPrint,
     WindowCsv
@@ -56,6 +57,7 @@ const OutputRow kOutputs[] = {
     {Output::HostDump, "r10host report --dump", "r.json"},
     {Output::HostPng, "r10host report --png", "r.png"},
     {Output::HostCsv, "r10host report --csv", "r.csv"},
+    {Output::HostXlsx, "r10host report --xlsx", "r.xlsx"},
     // Its failure names the file it could not write (the temporary one) or none (a failed commit).
     {Output::DemoDb, "r10host demo-db", "demo.db", false},
     {Output::WindowPrint, "the window printing to a file", "impresso.pdf"},
@@ -206,7 +208,8 @@ std::vector<Cell> table()
         {Output::WindowCsv, FaultId::DatabaseBeingRead, {"which is being read"}},
     };
     // r10host's report outputs meet every fault alike.
-    for (const Output o : {Output::HostPdf, Output::HostDump, Output::HostPng, Output::HostCsv}) {
+    for (const Output o :
+         {Output::HostPdf, Output::HostDump, Output::HostPng, Output::HostCsv, Output::HostXlsx}) {
         cells.push_back({o, FaultId::FullDevice, {"No space left on device"}});
         cells.push_back({o, FaultId::FileSizeLimit4K, {"File too large"}});
         // Qt's own wording of this reason, in the library's Portuguese.
@@ -387,6 +390,8 @@ protected:
             return QStringLiteral("--dump");
         case Output::HostPng:
             return QStringLiteral("--png");
+        case Output::HostXlsx:
+            return QStringLiteral("--xlsx");
         default:
             return QStringLiteral("--csv");
         }
@@ -436,8 +441,8 @@ TEST_F(FailedWritesOfR10host, ReportOutputsExitOneSayWhyAndLeaveTheOldFile)
         GTEST_SKIP() << "running as root without the capability to give up permission overrides";
     const QString database = databasePath();
     const QByteArray databaseBefore = contentOf(database);
-    runCells({Output::HostPdf, Output::HostDump, Output::HostPng, Output::HostCsv}, database, kOld,
-             [this](const OutputRow &out, const FaultColumn &f, const QString &target) {
+    runCells({Output::HostPdf, Output::HostDump, Output::HostPng, Output::HostCsv, Output::HostXlsx},
+             database, kOld, [this](const OutputRow &out, const FaultColumn &f, const QString &target) {
                  return failureOf(run(report(out.id, target), f), QStringLiteral("r10host: "));
              });
     EXPECT_EQ(contentOf(database), databaseBefore);

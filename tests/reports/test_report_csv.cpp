@@ -1,5 +1,5 @@
-// The day's readings as a spreadsheet file: the same half carcasses the report prints, under
-// every filter, in a format a Portuguese spreadsheet reads as it stands.
+// The day's readings as files: the CSV for programs and the workbook for people, the same half
+// carcasses the report prints under every filter; the workbook read back with openpyxl.
 
 #include "data/Query.h"
 #include "gen/DemoGenerator.h"
@@ -7,14 +7,19 @@
 #include "reports/R10RelatorioArquivo.h"
 #include "session/GlobalLibrary.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <clocale>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -119,6 +124,53 @@ QStringList printedHalves(const QByteArray &json)
     return halves;
 }
 
+// The workbook as the reader script prints it: per sheet "freeze", "filter", "headerBold" and
+// "rows" of [type, value, number format] cells.
+QJsonObject readXlsx(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral(R10_PYTHON3), {QStringLiteral(R10_XLSX_READER), path});
+    EXPECT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+QJsonArray sheetRows(const QJsonObject &book, const char *sheet)
+{
+    return book.value(QString::fromLatin1(sheet)).toObject().value(QStringLiteral("rows")).toArray();
+}
+
+// A cell as the CSV writes it: dates and moments dd/mm/yyyy[ hh:mm:ss], numbers with two decimals
+// and a comma, texts as they are.
+QString asCsvText(const QJsonValue &cell)
+{
+    if (cell.isNull())
+        return QString();
+    const QJsonArray c = cell.toArray();
+    const QString type = c.at(0).toString();
+    if (type == QLatin1String("d")) {
+        const QDateTime m = QDateTime::fromString(c.at(1).toString(), Qt::ISODate);
+        return m.toString(c.at(2).toString().contains(QLatin1String("hh"))
+                              ? QStringLiteral("dd/MM/yyyy hh:mm:ss")
+                              : QStringLiteral("dd/MM/yyyy"));
+    }
+    if (type == QLatin1String("n"))
+        return QString::number(c.at(1).toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return c.at(1).toString();
+}
+
+// Every text of the page dump.
+QSet<QString> dumpTexts(const QByteArray &json)
+{
+    QSet<QString> texts;
+    for (const QJsonValue &page :
+         QJsonDocument::fromJson(json).object().value(QStringLiteral("pages")).toArray())
+        for (const QJsonValue &v : page.toObject().value(QStringLiteral("items")).toArray())
+            if (v.toObject().contains(QStringLiteral("text")))
+                texts << v.toObject().value(QStringLiteral("text")).toString().trimmed();
+    return texts;
+}
+
 class ReportCsv : public ::testing::Test
 {
 protected:
@@ -143,6 +195,16 @@ protected:
         p.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
         s_session->DBXConnection->Open();
         qunsetenv("R10_ROLE_PASSWORD");
+        // A reading not taken yet: the demo day has none.
+        r10::data::Query q(&conexao());
+        q.SetSQL({QStringLiteral(
+            "UPDATE VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM SET VALOR_PH = NULL "
+            "WHERE ID_HISTORICO_ABERTURA_CAMARA_ITEM = (SELECT MIN(I.ID_HISTORICO_ABERTURA_CAMARA_ITEM) "
+            "FROM VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM I, VELTO_PEC.HISTORICO_ABERTURA_CAMARA H "
+            "WHERE I.ID_HISTORICO_ABERTURA_CAMARA = H.ID_HISTORICO_ABERTURA_CAMARA "
+            "AND H.DATA_ABATE = :D AND H.ID_LINHA_PRODUCAO = 1)")});
+        q.ParamByName(QStringLiteral("D")).SetAsDate(kDia);
+        q.ExecSQL();
     }
     static void TearDownTestSuite()
     {
@@ -173,6 +235,8 @@ protected:
         ResultadoRelatorio resultado;
         std::vector<QStringList> rows; // header first
         QStringList printed;
+        QJsonObject book;    // the workbook of the same run
+        QSet<QString> texts; // every text on the pages
     };
 
     Run run(PedidoRelatorio pedido)
@@ -180,8 +244,10 @@ protected:
         pedido.dataAbate = kDia;
         pedido.arquivoCsv = m_out.filePath(QStringLiteral("dia.csv"));
         pedido.arquivoDump = m_out.filePath(QStringLiteral("dia.json"));
+        pedido.arquivoXlsx = m_out.filePath(QStringLiteral("dia.xlsx"));
         QFile::remove(pedido.arquivoCsv);
         QFile::remove(pedido.arquivoDump);
+        QFile::remove(pedido.arquivoXlsx);
         Run r;
         r.resultado = r10::reports::GeraRelatorioArquivo(pedido, &conexao());
         if (r.resultado.semDados)
@@ -190,7 +256,10 @@ protected:
         EXPECT_TRUE(csv.open(QIODevice::ReadOnly));
         EXPECT_TRUE(dump.open(QIODevice::ReadOnly));
         r.rows = readCsv(csv.readAll());
-        r.printed = printedHalves(dump.readAll());
+        const QByteArray json = dump.readAll();
+        r.printed = printedHalves(json);
+        r.texts = dumpTexts(json);
+        r.book = readXlsx(pedido.arquivoXlsx);
         return r;
     }
 
@@ -259,6 +328,17 @@ TEST_F(ReportCsv, OneRowPerPrintedHalfCarcassUnderEveryFilter)
         EXPECT_EQ(r.resultado.linhasCsv, linhas);
         EXPECT_EQ(linhas, r.printed.size()) << "rows against the half carcasses on the pages";
         EXPECT_EQ(halvesOf(r.rows), r.printed);
+        EXPECT_EQ(r.resultado.linhasXlsx, linhas);
+        // The workbook holds the CSV's rows, cell for cell, typed.
+        const QJsonArray leituras = sheetRows(r.book, "Leituras");
+        ASSERT_EQ(leituras.size(), static_cast<qsizetype>(r.rows.size()));
+        for (qsizetype i = 0; i < leituras.size(); ++i) {
+            QStringList textos;
+            const QJsonArray linha = leituras.at(i).toArray();
+            for (qsizetype j = 0; j < static_cast<qsizetype>(r.rows[0].size()); ++j)
+                textos << asCsvText(linha.at(j));
+            EXPECT_EQ(textos, r.rows[size_t(i)]) << "row " << i;
+        }
         for (size_t i = 1; i < r.rows.size(); ++i) {
             if (!c.habilitacoes.isEmpty()) {
                 EXPECT_TRUE(c.habilitacoes.contains(r.rows[i].value(10)));
@@ -282,30 +362,195 @@ TEST_F(ReportCsv, ValuesAreWrittenTheWayABrazilianSpreadsheetReadsThem)
     const Run r = run({});
     ASSERT_FALSE(r.resultado.semDados);
     ASSERT_GT(r.rows.size(), 1u);
-    EXPECT_EQ(r.rows[0],
-              (QStringList{QStringLiteral("Data do Abate"), QStringLiteral("Linha Produção"),
-                           QStringLiteral("Câmara"), QStringLiteral("Fechamento"), QStringLiteral("Abertura"),
-                           QStringLiteral("Data Início Coleta"), QStringLiteral("Data Final Coleta"),
-                           QStringLiteral("Lote"), QStringLiteral("Sequência"), QStringLiteral("Banda"),
-                           QStringLiteral("Habilitação"), QStringLiteral("SISBOV"), QStringLiteral("pH"),
-                           QStringLiteral("Conforme Para"), QStringLiteral("Motivo Desclassificação"),
-                           QStringLiteral("Classificação")}));
+    EXPECT_EQ(r.rows[0], (QStringList{QStringLiteral("Data do Abate"),
+                                      QStringLiteral("Linha Produção"),
+                                      QStringLiteral("Câmara"),
+                                      QStringLiteral("Fechamento"),
+                                      QStringLiteral("Abertura"),
+                                      QStringLiteral("Data Início Coleta"),
+                                      QStringLiteral("Data Final Coleta"),
+                                      QStringLiteral("Lote"),
+                                      QStringLiteral("Sequência"),
+                                      QStringLiteral("Banda"),
+                                      QStringLiteral("Habilitação"),
+                                      QStringLiteral("SISBOV"),
+                                      QStringLiteral("pH"),
+                                      QStringLiteral("Conforme Para"),
+                                      QStringLiteral("Motivo Desclassificação"),
+                                      QStringLiteral("Classificação"),
+                                      QStringLiteral("Maturação"),
+                                      QStringLiteral("Faixa de pH Aceita"),
+                                      QStringLiteral("Classificação da Meia Carcaça"),
+                                      QStringLiteral("Classificação da Carcaça (filtro Situação)")}));
     const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
     const QRegularExpression moment(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
     const QRegularExpression ph(QStringLiteral("^\\d+,\\d\\d$"));
     int withAnomalies = 0;
     for (size_t i = 1; i < r.rows.size(); ++i) {
         const QStringList &row = r.rows[i];
-        ASSERT_EQ(row.size(), 16);
+        ASSERT_EQ(row.size(), 20);
         EXPECT_EQ(row[0], QStringLiteral("23/01/2025"));
         EXPECT_TRUE(moment.match(row[3]).hasMatch()) << row[3].toStdString();
         EXPECT_TRUE(moment.match(row[4]).hasMatch()) << row[4].toStdString();
         EXPECT_TRUE(row[12].isEmpty() || ph.match(row[12]).hasMatch()) << row[12].toStdString();
         EXPECT_TRUE(row[9] == QLatin1String("A") || row[9] == QLatin1String("B"));
         withAnomalies += row[14].isEmpty() ? 0 : 1;
+        EXPECT_FALSE(row[14].contains(QRegularExpression(QStringLiteral(",\\S")))) << "codes apart by \", \"";
+        EXPECT_TRUE(row[16] == QStringLiteral("MATURAÇÃO") || row[16] == QStringLiteral("SEM MATURAÇÃO"));
+        EXPECT_EQ(row[18], row[15]) << "the half carcass's own classification, repeated under its name";
     }
     EXPECT_TRUE(date.match(r.rows[1][0]).hasMatch());
     EXPECT_GT(withAnomalies, 0) << "the demo day has disqualified halves";
+}
+
+TEST_F(ReportCsv, WorkbookCellsAreTypedSoASpreadsheetKeepsThem)
+{
+    const Run r = run({});
+    ASSERT_FALSE(r.resultado.semDados);
+    const QJsonObject book = r.book;
+    EXPECT_EQ(
+        book.value(QStringLiteral("sheets")).toArray(),
+        (QJsonArray{QStringLiteral("Leituras"), QStringLiteral("Aberturas"), QStringLiteral("Filtros")}));
+    EXPECT_EQ(book.value(QStringLiteral("title")).toString(),
+              QStringLiteral("R10 - Registro de pH em Meias Carcaças - 23/01/2025"));
+    const QJsonArray leituras = sheetRows(book, "Leituras");
+    ASSERT_GT(sheetRows(book, "Aberturas").size(), 1);
+    const struct
+    {
+        const char *sheet, *filter;
+    } layouts[] = {{"Leituras", "A1:T%1"}, {"Aberturas", "A1:K%1"}, {"Filtros", nullptr}};
+    for (const auto &l : layouts) {
+        SCOPED_TRACE(l.sheet);
+        const QJsonObject sheet = book.value(QString::fromLatin1(l.sheet)).toObject();
+        EXPECT_EQ(sheet.value(QStringLiteral("freeze")).toString(), QStringLiteral("A2"));
+        EXPECT_TRUE(sheet.value(QStringLiteral("headerBold")).toBool());
+        if (l.filter) {
+            EXPECT_EQ(
+                sheet.value(QStringLiteral("filter")).toString(),
+                QString::fromLatin1(l.filter).arg(sheet.value(QStringLiteral("rows")).toArray().size()));
+        }
+        for (const QJsonValue &w : sheet.value(QStringLiteral("widths")).toArray())
+            EXPECT_GE(w.toDouble(), 6.0) << "every column is set wide enough to read";
+    }
+
+    // One row of each kind that a spreadsheet would misread if it were not typed.
+    struct Caso
+    {
+        const char *porque;
+        int coluna;
+        std::function<bool(const QString &csv)> escolhe;
+        const char *tipo; // null: an empty cell
+        const char *formato;
+    };
+    const Caso casos[] = {
+        {"a SISBOV with a leading zero", 11, [](const QString &v) { return v.startsWith(QLatin1Char('0')); },
+         "s", "@"},
+        {"an anomaly list of two codes", 14,
+         [](const QString &v) { return v.count(QStringLiteral(", ")) == 1; }, "s", "@"},
+        {"a pH not read", 12, [](const QString &v) { return v.isEmpty(); }, nullptr, nullptr},
+        {"a pH read", 12, [](const QString &v) { return !v.isEmpty(); }, "n", "0.00"},
+        {"a moment", 3, [](const QString &v) { return !v.isEmpty(); }, "d", "dd/mm/yyyy hh:mm:ss"},
+        {"the slaughter date", 0, [](const QString &v) { return !v.isEmpty(); }, "d", "dd/mm/yyyy"},
+        {"a lot number", 7, [](const QString &v) { return !v.isEmpty(); }, "s", "@"},
+        {"a sequence", 8, [](const QString &v) { return !v.isEmpty(); }, "s", "@"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.porque);
+        size_t i = 1;
+        while (i < r.rows.size() && !c.escolhe(r.rows[i].value(c.coluna)))
+            ++i;
+        ASSERT_LT(i, r.rows.size()) << "the day has such a row";
+        const QJsonValue cell = leituras.at(qsizetype(i)).toArray().at(c.coluna);
+        if (!c.tipo) {
+            EXPECT_TRUE(cell.isNull());
+            continue;
+        }
+        ASSERT_TRUE(cell.isArray());
+        EXPECT_EQ(cell.toArray().at(0).toString(), QString::fromLatin1(c.tipo));
+        EXPECT_EQ(cell.toArray().at(2).toString(), QString::fromLatin1(c.formato));
+        EXPECT_EQ(asCsvText(cell), r.rows[i].value(c.coluna));
+    }
+}
+
+TEST_F(ReportCsv, WorkbookNumbersDoNotFollowTheProcesssDecimalComma)
+{
+    // A locale whose decimal point is a comma, as Qt sets one from a Brazilian environment.
+    const char *comma = nullptr;
+    for (const char *name : {"pt_BR.UTF-8", "pt_BR.utf8", "de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"}) {
+        const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+        if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',') {
+            comma = name;
+            break;
+        }
+        std::setlocale(LC_NUMERIC, before.c_str());
+    }
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const Run r = run({});
+    const std::string after = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(after, std::string(comma)) << "the process's locale is put back";
+    ASSERT_FALSE(r.resultado.semDados);
+    const QJsonArray leituras = sheetRows(r.book, "Leituras");
+    int numbers = 0;
+    for (qsizetype i = 1; i < leituras.size(); ++i) {
+        const QJsonValue ph = leituras.at(i).toArray().at(12);
+        if (ph.isNull())
+            continue;
+        EXPECT_EQ(ph.toArray().at(0).toString(), QStringLiteral("n"));
+        EXPECT_EQ(asCsvText(ph), r.rows[size_t(i)].value(12));
+        ++numbers;
+    }
+    EXPECT_GT(numbers, 0);
+}
+
+TEST_F(ReportCsv, WorkbookOpeningsAndFiltersAgreeWithThePages)
+{
+    PedidoRelatorio pedido;
+    pedido.situacao = 1;
+    const Run r = run(pedido);
+    ASSERT_FALSE(r.resultado.semDados);
+    const QJsonArray aberturas = sheetRows(r.book, "Aberturas");
+    ASSERT_GE(aberturas.size(), 2);
+    // Rows of Leituras per chamber, to check each opening's counts.
+    std::map<QString, int> porCamara;
+    for (size_t i = 1; i < r.rows.size(); ++i)
+        ++porCamara[r.rows[i].value(2)];
+    std::map<QString, int> contadas;
+    for (qsizetype i = 1; i < aberturas.size(); ++i) {
+        const QJsonArray a = aberturas.at(i).toArray();
+        const QString camara = asCsvText(a.at(0));
+        SCOPED_TRACE(camara.toStdString());
+        for (int coluna : {0, 1, 2, 3, 6})
+            EXPECT_TRUE(r.texts.contains(asCsvText(a.at(coluna))))
+                << "printed: " << asCsvText(a.at(coluna)).toStdString();
+        EXPECT_TRUE(r.texts.contains(QString::number(a.at(8).toArray().at(1).toInt())));
+        // Total Horas printed "HH:hh" (hundredths of an hour) and the same span as a number.
+        const double horas = a.at(7).toArray().at(1).toDouble();
+        EXPECT_EQ(QString::number(horas, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(':')),
+                  asCsvText(a.at(6)));
+        contadas[camara] += a.at(9).toArray().at(1).toInt() + a.at(10).toArray().at(1).toInt();
+    }
+    EXPECT_EQ(contadas, porCamara) << "approved and rejected add up to the opening's printed halves";
+
+    QMap<QString, QString> filtros;
+    const QJsonArray f = sheetRows(r.book, "Filtros");
+    for (qsizetype i = 1; i < f.size(); ++i)
+        filtros[asCsvText(f.at(i).toArray().at(0))] = asCsvText(f.at(i).toArray().at(1));
+    EXPECT_EQ(filtros.value(QStringLiteral("Data do Abate")), QStringLiteral("23/01/2025"));
+    EXPECT_EQ(filtros.value(QStringLiteral("Situação")), QStringLiteral("Não Conforme"));
+    for (const char *printed :
+         {"Situação", "Habilitações", "Lotes", "Câmaras", "Assinatura", "Linha Produção"}) {
+        SCOPED_TRACE(printed);
+        const QString valor = filtros.value(QString::fromUtf8(printed));
+        EXPECT_FALSE(valor.isEmpty());
+        EXPECT_TRUE(r.texts.contains(valor)) << valor.toStdString() << " is on the pages";
+    }
+    EXPECT_FALSE(filtros.value(QStringLiteral("Emissão")).isEmpty());
+    EXPECT_TRUE(filtros.value(QStringLiteral("Versão")).startsWith(QStringLiteral("R10 - Registro de pH")));
+    // "Não Conforme" keeps carcasses not classified "EX"; their halves may be.
+    for (size_t i = 1; i < r.rows.size(); ++i)
+        EXPECT_NE(r.rows[i].value(19), QStringLiteral("EX"));
 }
 
 TEST_F(ReportCsv, ARunWithNothingToPrintWritesNoFile)
@@ -315,6 +560,7 @@ TEST_F(ReportCsv, ARunWithNothingToPrintWritesNoFile)
     const Run r = run(pedido);
     EXPECT_TRUE(r.resultado.semDados);
     EXPECT_FALSE(QFile::exists(m_out.filePath(QStringLiteral("dia.csv"))));
+    EXPECT_FALSE(QFile::exists(m_out.filePath(QStringLiteral("dia.xlsx"))));
 }
 
 struct CampoCase
@@ -360,6 +606,17 @@ TEST(CsvField, TextsASpreadsheetWouldRunAsFormulasAreKeptAsText)
     for (const CampoCase &c : cases) {
         SCOPED_TRACE(c.valor);
         EXPECT_EQ(r10::reports::celulaTexto(QString::fromUtf8(c.valor)), QString::fromUtf8(c.escrito));
+    }
+}
+
+TEST(CsvField, AnomalyListsAreWrittenSoNoSpreadsheetReadsADecimal)
+{
+    const CampoCase cases[] = {
+        {"10,13", "10, 13"}, {"10,20", "10, 20"}, {"7", "7"}, {"", ""}, {"1, 2,3", "1, 2, 3"}, {"4,", "4"},
+    };
+    for (const CampoCase &c : cases) {
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(r10::reports::listaAnomalias(QString::fromUtf8(c.valor)), QString::fromUtf8(c.escrito));
     }
 }
 

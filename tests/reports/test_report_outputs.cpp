@@ -2,15 +2,20 @@
 
 #include "ReportWindowFixture.h"
 #include "errors/Errors.h"
+#include "framework/FileDialogs.h"
 #include "framework/Preview7.h"
 #include "framework/testing/RecordingMessageService.h"
+#include "framework/testing/ReviewPicture.h"
 #include "reports/R10Controls.h"
 #include "reports/R10RelatorioArquivo.h"
 #include "reports/RMapaRegistroPHV6.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -56,6 +61,116 @@ TEST_F(ReportWindowTest, VisualizaPreviewsTheGeneratedReportAndReleasesThePrevie
     EXPECT_TRUE(watcher.seen());
     EXPECT_GE(janela->ppRelatorio()->PageCount(), 3);
     EXPECT_TRUE(janela->findChildren<r10::framework::TCF_Preview7 *>().isEmpty());
+}
+
+// Answers the save dialog with a name given beforehand, and keeps what it was asked.
+class AnsweringSaveFiles : public r10::framework::SaveFileService
+{
+public:
+    explicit AnsweringSaveFiles(QString answer) : m_answer(std::move(answer))
+    {
+        m_previous = r10::framework::setSaveFileService(this);
+    }
+    ~AnsweringSaveFiles() override { r10::framework::setSaveFileService(m_previous); }
+    QString saveFileName(QWidget *, const QString &, const QString &suggested, const QString &filter) override
+    {
+        ++asked;
+        this->suggested = suggested;
+        this->filter = filter;
+        return m_answer;
+    }
+    int asked = 0;
+    QString suggested, filter;
+
+private:
+    QString m_answer;
+    r10::framework::SaveFileService *m_previous = nullptr;
+};
+
+TEST_F(ReportWindowTest, ThePreviewsSalvarPlanilhaWritesTheWorkbookOrSaysWhyNot)
+{
+    filtra(2);
+    QTemporaryDir dir;
+    const QString database = dbPath();
+    struct Caso
+    {
+        const char *porque;
+        QString resposta;
+        QString escrito;  // empty: no file
+        const char *erro; // in the error box; null: none
+    };
+    const Caso casos[] = {
+        {"a name without its ending", dir.filePath(QStringLiteral("dia")),
+         dir.filePath(QStringLiteral("dia.xlsx")), nullptr},
+        {"a name with it", dir.filePath(QStringLiteral("outro.XLSX")),
+         dir.filePath(QStringLiteral("outro.XLSX")), nullptr},
+        {"the dialog cancelled", QString(), QString(), nullptr},
+        {"a folder's name", dir.filePath(QStringLiteral("pasta.xlsx")), QString(), "Cannot write"},
+        {"a folder that is not there", dir.filePath(QStringLiteral("falta/dia.xlsx")), QString(),
+         "Cannot write"},
+    };
+    const auto contentOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray databaseBefore = contentOf(database);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pasta.xlsx")));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.porque);
+        RecordingMessageService mensagens;
+        AnsweringSaveFiles dialogo(c.resposta);
+        bool acionado = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto *preview = qobject_cast<r10::framework::TCF_Preview7 *>(QApplication::activeModalWidget());
+            if (!preview || !preview->IsExecuted())
+                return;
+            if (!acionado) {
+                acionado = true;
+                QAction *item = preview->findChild<QAction *>(QStringLiteral("SalvarPlanilha1"));
+                ASSERT_NE(item, nullptr);
+                EXPECT_EQ(item->text(), QStringLiteral("Salvar planilha..."));
+                const QList<QAction *> menu = preview->PopupMenu1->actions();
+                EXPECT_EQ(menu.indexOf(item) + 2, menu.indexOf(preview->Sair1))
+                    << "above the separator and Sair";
+                preview->PopupMenu1->popup(preview->mapToGlobal(QPoint(40, 80)));
+                EXPECT_FALSE(r10::framework::testing::saveReviewPicture(preview->PopupMenu1,
+                                                                        QStringLiteral("preview-menu"))
+                                 .isEmpty());
+                preview->PopupMenu1->hide();
+                item->trigger();
+            }
+            preview->reject();
+        });
+        timer.start();
+        janela->B_Visualiza->click();
+        ASSERT_TRUE(acionado);
+        EXPECT_EQ(dialogo.asked, 1);
+        EXPECT_EQ(dialogo.suggested, QStringLiteral("R10-%1.xlsx").arg(corpus::kDia.toString(Qt::ISODate)));
+        EXPECT_EQ(dialogo.filter, QStringLiteral("Planilha (*.xlsx)"));
+        if (c.erro) {
+            ASSERT_EQ(mensagens.errors().size(), 1);
+            EXPECT_TRUE(mensagens.errors().front().contains(QString::fromLatin1(c.erro)))
+                << mensagens.errors().front().toStdString();
+        } else {
+            EXPECT_TRUE(mensagens.errors().isEmpty()) << mensagens.errors().value(0).toStdString();
+        }
+        if (!c.escrito.isEmpty()) {
+            QFile file(c.escrito);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.read(2) == "PK") << "a zip package";
+            ASSERT_EQ(mensagens.informations().size(), 1);
+            EXPECT_TRUE(mensagens.informations().front().contains(QStringLiteral("meias carcaças")));
+        } else {
+            EXPECT_TRUE(mensagens.informations().isEmpty());
+        }
+    }
+    EXPECT_EQ(contentOf(database), databaseBefore);
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        (QStringList{QStringLiteral("dia.xlsx"), QStringLiteral("outro.XLSX"), QStringLiteral("pasta.xlsx")}))
+        << "nothing else left in the folder";
 }
 
 TEST_F(ReportWindowTest, ADatabaseErrorWhileThePreviewGeneratesIsShownAndTheNextRunWorks)

@@ -8,8 +8,8 @@
 #include <QTextStream>
 
 // r10host --server S --user U [--password P] [--company N] report --date DD/MM/YYYY [filters]
-// [--pdf FILE [--pdf-version A-1b|1.4]] [--dump FILE] [--png FILE] [--csv FILE]: the report written
-// through the plug-in's headless export.
+// [--pdf FILE [--pdf-version A-1b|1.4]] [--dump FILE] [--png FILE] [--csv FILE] [--xlsx FILE]: the
+// report written through the plug-in's headless export.
 // Exit 0 when written, 3 when the date has no opening (message on standard output), 1 on error.
 namespace r10::host {
 
@@ -41,17 +41,18 @@ int reportRun(const QStringList &args)
                                  opt("pdf-version", "A-1b (archive, the default) or 1.4 (plain)", "A-1b|1.4"),
                              dump = opt("dump", "write the JSON page dump", "FILE"),
                              png = opt("png", "write page 1 as PNG", "FILE"),
-                             csv = opt("csv", "write one row per printed half carcass (CSV, ';')", "FILE");
+                             csv = opt("csv", "write one row per printed half carcass (CSV, ';')", "FILE"),
+                             xlsx = opt("xlsx", "write the same rows as a workbook (.xlsx)", "FILE");
     p.addOptions({session.server, session.user, session.password, session.company, session.plugin, date, line,
-                  situacao, habilitacao, lote, camara, assinatura, pdf, pdfVersion, dump, png, csv});
+                  situacao, habilitacao, lote, camara, assinatura, pdf, pdfVersion, dump, png, csv, xlsx});
     p.addPositionalArgument(QStringLiteral("report"), QStringLiteral("the word report"));
     if (!parseArguments(p, args, err))
         return 2;
     const QStringList positional = p.positionalArguments();
     if ((!positional.isEmpty() && positional != QStringList{QStringLiteral("report")}) ||
         !p.isSet(session.server) || !p.isSet(date) ||
-        (!p.isSet(pdf) && !p.isSet(dump) && !p.isSet(png) && !p.isSet(csv))) {
-        err << "r10host: report needs --server, --user, --date and --pdf, --dump, --png or --csv\n";
+        (!p.isSet(pdf) && !p.isSet(dump) && !p.isSet(png) && !p.isSet(csv) && !p.isSet(xlsx))) {
+        err << "r10host: report needs --server, --user, --date and --pdf, --dump, --png, --csv or --xlsx\n";
         return 2;
     }
     double companyCode = 0;
@@ -60,7 +61,7 @@ int reportRun(const QStringList &args)
 
     for (const QCommandLineOption *o :
          {&session.server, &session.user, &session.password, &session.company, &session.plugin, &date, &line,
-          &situacao, &habilitacao, &lote, &camara, &assinatura, &pdf, &pdfVersion, &dump, &png, &csv}) {
+          &situacao, &habilitacao, &lote, &camara, &assinatura, &pdf, &pdfVersion, &dump, &png, &csv, &xlsx}) {
         const QString found = controlCharacterIn(p.value(*o));
         if (!found.isEmpty()) {
             err << "r10host: --" << o->names().front() << " holds the control character " << found
@@ -104,7 +105,7 @@ int reportRun(const QStringList &args)
         {&line, "LINHA"}, {&situacao, "SITUACAO"}, {&habilitacao, "HABILITACAO"},
         {&lote, "LOTE"},  {&camara, "CAMARA"},     {&assinatura, "ASSINATURA"},
         {&pdf, "PDF"},    {&dump, "DUMP"},         {&png, "PNG"},
-        {&csv, "CSV"}};
+        {&csv, "CSV"},    {&xlsx, "XLSX"}};
     for (const auto &[option, name] : fields)
         if (p.isSet(*option))
             request << QString::fromLatin1(name) + QLatin1Char('=') + p.value(*option);
@@ -122,13 +123,13 @@ int reportRun(const QStringList &args)
             request.join(QStringLiteral("\r\n")).toUtf8().constData(), message, sizeof message);
         const QString text = QString::fromUtf8(message);
         if (rc == 0) {
-            for (const QCommandLineOption *o : {&pdf, &dump, &png, &csv})
+            for (const QCommandLineOption *o : {&pdf, &dump, &png, &csv, &xlsx})
                 if (p.isSet(*o))
                     out << p.value(*o) << '\n';
             const QStringList counts = text.split(QLatin1Char('\n'));
             if (p.isSet(pdf) || p.isSet(dump) || p.isSet(png))
                 out << "pages: " << counts.value(0) << '\n';
-            if (p.isSet(csv))
+            if (p.isSet(csv) || p.isSet(xlsx))
                 out << "rows: " << counts.value(1) << '\n';
         } else if (rc == 3) {
             out << text << '\n';
@@ -143,8 +144,7 @@ const CommandRegistration registration{
     "report",
     {"--server S --user U [--password P] [--company N] --date DD/MM/YYYY [--line ID] [--situacao 0|1|2] "
      "[--habilitacao A,B] [--lote N,M] [--camara N,M] [--assinatura 0|1] [--pdf FILE] "
-     "[--pdf-version A-1b|1.4] [--dump FILE] "
-     "[--png FILE] [--csv FILE] [--plugin PATH]",
+     "[--pdf-version A-1b|1.4] [--dump FILE] [--png FILE] [--csv FILE] [--xlsx FILE] [--plugin PATH]",
      reportRun}};
 
 } // namespace
