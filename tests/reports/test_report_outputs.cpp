@@ -18,24 +18,28 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 using namespace reportwin;
 using r10::framework::testing::RecordingMessageService;
 
 namespace {
 
-// Watches for the modal preview and closes it once its report has been generated; a preview
-// that closes by itself (a failed generation) is only seen.
+// Watches for the modal preview and closes it once its report has been generated, after doing
+// there what a test asks (once); a preview that closes by itself (a failed generation) is only seen.
 class PreviewWatcher
 {
 public:
-    PreviewWatcher()
+    using Action = std::function<void(r10::framework::TCF_Preview7 *)>;
+
+    explicit PreviewWatcher(Action onGenerated = {}) : m_onGenerated(std::move(onGenerated))
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start();
     }
     bool seen() const { return m_seen; }
+    bool acted() const { return m_acted; }
 
 private:
     void poll()
@@ -45,12 +49,19 @@ private:
             return;
         m_seen = true;
         // Closed only once its report has been generated into the viewer.
-        if (preview->IsExecuted())
-            preview->reject();
+        if (!preview->IsExecuted())
+            return;
+        if (m_onGenerated && !m_acted) {
+            m_acted = true;
+            m_onGenerated(preview);
+        }
+        preview->reject();
     }
 
+    Action m_onGenerated;
     QTimer m_timer;
     bool m_seen = false;
+    bool m_acted = false;
 };
 
 TEST_F(ReportWindowTest, VisualizaPreviewsTheGeneratedReportAndReleasesThePreview)
@@ -119,33 +130,21 @@ TEST_F(ReportWindowTest, ThePreviewsSalvarPlanilhaWritesTheWorkbookOrSaysWhyNot)
         SCOPED_TRACE(c.porque);
         RecordingMessageService mensagens;
         AnsweringSaveFiles dialogo(c.resposta);
-        bool acionado = false;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto *preview = qobject_cast<r10::framework::TCF_Preview7 *>(QApplication::activeModalWidget());
-            if (!preview || !preview->IsExecuted())
-                return;
-            if (!acionado) {
-                acionado = true;
-                QAction *item = preview->findChild<QAction *>(QStringLiteral("SalvarPlanilha1"));
-                ASSERT_NE(item, nullptr);
-                EXPECT_EQ(item->text(), QStringLiteral("Salvar planilha..."));
-                const QList<QAction *> menu = preview->PopupMenu1->actions();
-                EXPECT_EQ(menu.indexOf(item) + 2, menu.indexOf(preview->Sair1))
-                    << "above the separator and Sair";
-                preview->PopupMenu1->popup(preview->mapToGlobal(QPoint(40, 80)));
-                EXPECT_FALSE(r10::framework::testing::saveReviewPicture(preview->PopupMenu1,
-                                                                        QStringLiteral("preview-menu"))
-                                 .isEmpty());
-                preview->PopupMenu1->hide();
-                item->trigger();
-            }
-            preview->reject();
+        PreviewWatcher watcher([](r10::framework::TCF_Preview7 *preview) {
+            QAction *item = preview->findChild<QAction *>(QStringLiteral("SalvarPlanilha1"));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->text(), QStringLiteral("Salvar planilha..."));
+            const QList<QAction *> menu = preview->PopupMenu1->actions();
+            EXPECT_EQ(menu.indexOf(item) + 2, menu.indexOf(preview->Sair1)) << "above the separator and Sair";
+            preview->PopupMenu1->popup(preview->mapToGlobal(QPoint(40, 80)));
+            EXPECT_FALSE(r10::framework::testing::saveReviewPicture(preview->PopupMenu1,
+                                                                    QStringLiteral("preview-menu"))
+                             .isEmpty());
+            preview->PopupMenu1->hide();
+            item->trigger();
         });
-        timer.start();
         janela->B_Visualiza->click();
-        ASSERT_TRUE(acionado);
+        ASSERT_TRUE(watcher.acted());
         EXPECT_EQ(dialogo.asked, 1);
         EXPECT_EQ(dialogo.suggested, QStringLiteral("R10-%1.xlsx").arg(corpus::kDia.toString(Qt::ISODate)));
         EXPECT_EQ(dialogo.filter, QStringLiteral("Planilha (*.xlsx)"));
