@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace r10::reportkit {
 
@@ -144,6 +145,7 @@ private:
     TextMeasure m_text;
     Um m_freshTop = 0;
     int m_detailsOnPage = 0;
+    size_t m_largestPage = 0; // items on the fullest page so far
     // The printable area across the band being rendered, in its own coordinates.
     Span m_area;
     // Designed bottom of the band or region whose elements are being rendered.
@@ -244,10 +246,9 @@ void Generator::startPage()
 {
     Page page;
     page.number = m_doc.pageCount() + 1;
-    // A page holds about as many items as the one before it: room for them up front spares
-    // growing the page block by block, and keeps the memory close to what the pages need.
-    if (!m_doc.pages.empty())
-        page.items.reserve(m_doc.pages.back().items.size());
+    // A page holds at most about as many items as the fullest one so far: room for them up
+    // front spares growing the page block by block, each growth moving every item again.
+    page.items.reserve(m_largestPage);
     m_doc.pages.push_back(std::move(page));
     m_detailsOnPage = 0;
 
@@ -287,6 +288,7 @@ void Generator::endPage()
     }
     // Every page of the report is held until it is painted: no slack left from growing it.
     std::vector<DisplayItem> &items = m_doc.pages.back().items;
+    m_largestPage = std::max(m_largestPage, items.size());
     if (items.capacity() > items.size() + items.size() / 16)
         items.shrink_to_fit();
     if (m_pageDone)
@@ -421,7 +423,7 @@ QVariant Generator::fieldValue(Pipeline *pipeline, const QString &field) const
 QString singleLine(QString text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\n\\r\\x{2028}\\x{2029}]"));
-    if (text.contains(lineBreak))
+    if (hasLineBreak(text))
         text.replace(lineBreak, QStringLiteral(" "));
     return text;
 }
@@ -854,7 +856,8 @@ void Generator::placeBandFlowing(Flow &flow, BandInstance &band, Um x)
     Block own;
     own.height = band.block.height;
     std::vector<std::pair<DisplayItem, Um>> frames;
-    {
+    // A dry run only measures: the items would be dropped.
+    if (!flow.isDry()) {
         std::vector<Um> below(band.block.items.size(), -1);
         std::vector<bool> isFrame(band.block.items.size(), false);
         for (const Stretching &s : band.stretching) {
@@ -932,8 +935,13 @@ void Generator::placeChildFlowing(Flow &flow, ChildContent &child, Um x)
         placeBand(flow, title, x);
     // The summary's own lines (a sum) stay with the last row they close.
     const Um summaryTop = child.summary.empty() ? 0 : child.summary.front().block.height;
-    placeColumns(flow, x, child.columns, child.columnHeader ? &*child.columnHeader : nullptr,
-                 child.columnFooter ? &*child.columnFooter : nullptr, child.rows, summaryTop);
+    const Block *header = child.columnHeader ? &*child.columnHeader : nullptr;
+    const Block *footer = child.columnFooter ? &*child.columnFooter : nullptr;
+    // A child is laid out for real once: its rows' items then move onto the pages.
+    if (flow.isDry())
+        placeColumns(flow, x, child.columns, header, footer, std::as_const(child.rows), summaryTop);
+    else
+        placeColumns(flow, x, child.columns, header, footer, std::move(child.rows), summaryTop);
     for (BandInstance &summary : child.summary)
         placeBand(flow, summary, x);
 }

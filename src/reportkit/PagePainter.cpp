@@ -48,7 +48,11 @@ void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter, 
                 painter.setFont(layoutFont(currentSpec));
                 haveFont = true;
             }
-            painter.setPen(item.color.value_or(QColor(Qt::black)));
+            // Text takes only its colour from the pen: a frame's pen of that colour serves as
+            // well, which spares every device (a PDF most) a change of state per text.
+            const QColor color = item.color.value_or(QColor(Qt::black));
+            if (painter.pen().style() == Qt::NoPen || painter.pen().color() != color)
+                painter.setPen(color);
             if (item.scale == 1.0 && !item.clipped) {
                 const QPointF origin(item.x, item.y + item.ascent);
                 if (!glyphs.draw(painter, currentSpec, origin, item.text))
@@ -71,7 +75,10 @@ void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter, 
                 painter.setPen(penFor(*item.color, item.penWidth, deviceScale));
             else
                 painter.setPen(Qt::NoPen);
-            painter.setBrush(item.fill ? QBrush(*item.fill) : QBrush(Qt::NoBrush));
+            // A brush made again is a new brush to the painter, even of the same colour.
+            const QBrush brush = item.fill ? QBrush(*item.fill) : QBrush(Qt::NoBrush);
+            if (!(painter.brush() == brush))
+                painter.setBrush(brush);
             if (item.color) {
                 // The pen lies inside the box, as designed; a hairline runs where the pen's middle
                 // would, so boxes that overlap by one pen share one line at every zoom.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 namespace r10::reportkit {
 
@@ -165,9 +167,17 @@ void Flow::place(Block block, Um x)
 
 namespace {
 
+// Rows is a const vector (the rows' items are copied) or a vector whose items are taken.
+template <typename Rows>
 void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &columns, const Block *header,
-                         const Block *footer, const std::vector<Block> &rows, Um keepWithLast)
+                         const Block *footer, Rows &rows, Um keepWithLast)
 {
+    auto take = [](auto &row) -> decltype(auto) {
+        if constexpr (std::is_const_v<Rows>)
+            return row;
+        else
+            return std::move(row);
+    };
     const Um headerHeight = header ? header->height : 0;
     const Um footerHeight = footer ? footer->height : 0;
     const int count = std::max(1, columns.count);
@@ -218,7 +228,7 @@ void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &columns, const Bloc
     };
 
     startColumn();
-    for (const Block &row : rows) {
+    for (auto &row : rows) {
         auto room = [&] { return flow.free() - footerHeight; };
         const Um need = row.height + (&row == &rows.back() ? keepWithLast : 0);
         if (need > room()) {
@@ -235,7 +245,7 @@ void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &columns, const Bloc
         }
         if (row.height > room()) {
             // Taller than an empty column on a fresh page: split it across columns.
-            Block rest = row;
+            Block rest = take(row);
             while (rest.height > room()) {
                 auto [first, remainder] = splitBlock(rest, room());
                 flow.put(first, columnX(col), flow.y());
@@ -251,8 +261,9 @@ void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &columns, const Bloc
             ++rowsInColumn;
             continue;
         }
-        flow.put(row, columnX(col), flow.y());
-        flow.setY(flow.y() + row.height);
+        const Um height = row.height;
+        flow.put(take(row), columnX(col), flow.y());
+        flow.setY(flow.y() + height);
         ++rowsInColumn;
     }
     endColumn();
@@ -309,6 +320,17 @@ void placeAcrossThenDown(Flow &flow, Um x, const ColumnSpec &columns, const Bloc
 
 void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
                   const std::vector<Block> &rows, Um keepWithLast)
+{
+    if (rows.empty() || flow.overflowed())
+        return;
+    if (columns.acrossFirst)
+        placeAcrossThenDown(flow, x, columns, header, footer, rows);
+    else
+        placeDownThenAcross(flow, x, columns, header, footer, rows, keepWithLast);
+}
+
+void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
+                  std::vector<Block> &&rows, Um keepWithLast)
 {
     if (rows.empty() || flow.overflowed())
         return;

@@ -92,5 +92,9 @@ struct ColumnSpec
 // goes on only where keepWithLast more fits below it, so what follows (a sum) never stands alone.
 void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
                   const std::vector<Block> &rows, Um keepWithLast = 0);
+// The same, moving the rows' items onto the pages instead of copying them: the rows keep their
+// heights and lose their items.
+void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
+                  std::vector<Block> &&rows, Um keepWithLast = 0);
 
 } // namespace r10::reportkit

@@ -26,12 +26,29 @@ QFont layoutFont(const FontSpec &fontSpec)
     return font;
 }
 
+bool hasLineBreak(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029)
+            return true;
+    }
+    return false;
+}
+
 struct TextMeasure::Entry
 {
-    explicit Entry(const FontSpec &s) : fontSpec(s), font(layoutFont(s)), fm(font), glyphs(font) {}
+    explicit Entry(const FontSpec &s)
+        : fontSpec(s), font(layoutFont(s)), fm(font),
+          rounded{static_cast<Um>(std::lround(fm.ascent())), static_cast<Um>(std::lround(fm.height())),
+                  static_cast<Um>(std::lround(fm.lineSpacing()))},
+          glyphs(font)
+    {
+    }
     FontSpec fontSpec;
     QFont font;
     QFontMetricsF fm;
+    FontMetrics rounded;
     GlyphTable glyphs; // the advances painting uses, for the texts it draws from them
     QHash<QString, Um> widths;
 };
@@ -41,19 +58,19 @@ TextMeasure::~TextMeasure() = default;
 
 TextMeasure::Entry &TextMeasure::entry(const FontSpec &font)
 {
+    if (m_last && m_last->fontSpec == font)
+        return *m_last;
     for (auto &e : m_entries) {
         if (e->fontSpec == font)
-            return *e;
+            return *(m_last = e.get());
     }
     m_entries.push_back(std::make_unique<Entry>(font));
-    return *m_entries.back();
+    return *(m_last = m_entries.back().get());
 }
 
 FontMetrics TextMeasure::metrics(const FontSpec &font)
 {
-    const QFontMetricsF &fm = entry(font).fm;
-    return {static_cast<Um>(std::lround(fm.ascent())), static_cast<Um>(std::lround(fm.height())),
-            static_cast<Um>(std::lround(fm.lineSpacing()))};
+    return entry(font).rounded;
 }
 
 Um TextMeasure::width(const FontSpec &font, const QString &text)
@@ -97,7 +114,7 @@ QStringList TextMeasure::wrap(const FontSpec &font, const QString &text, Um boxW
 {
     QStringList lines;
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\n\\r\\x{2028}\\x{2029}]"));
-    const bool breaks = text.contains(lineBreak);
+    const bool breaks = hasLineBreak(text);
     if (!breaks && width(font, text) <= boxWidth)
         return {text};
     const QStringList paragraphs = breaks ? text.split(lineBreak) : QStringList{text};

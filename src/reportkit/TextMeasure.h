@@ -14,6 +14,9 @@ namespace r10::reportkit {
 // lines measured here are the lines every device draws.
 QFont layoutFont(const FontSpec &fontSpec);
 
+// Whether the text holds a line break of any kind (CR, LF, line or paragraph separator).
+bool hasLineBreak(QStringView text);
+
 struct FontMetrics
 {
     Um ascent = 0;
@@ -41,6 +44,7 @@ private:
     Entry &entry(const FontSpec &font);
 
     std::vector<std::unique_ptr<Entry>> m_entries;
+    Entry *m_last = nullptr; // texts come in runs of the same font
 };
 
 } // namespace r10::reportkit
