@@ -102,8 +102,14 @@ template <typename Items> void Flow::putItems(Items &&source, Um x, Um y)
         return;
     // No exact reserve: it would copy the whole page again for every block.
     std::vector<DisplayItem> &items = m_doc->pages.back().items;
-    for (auto &&item : source) {
-        DisplayItem &placed = items.emplace_back(std::forward<decltype(item)>(item));
+    for (auto &item : source) {
+        // The elements of a container passed as an rvalue are still lvalues here.
+        DisplayItem &placed = [&]() -> DisplayItem & {
+            if constexpr (std::is_lvalue_reference_v<Items>)
+                return items.emplace_back(item);
+            else
+                return items.emplace_back(std::move(item));
+        }();
         placed.x += x;
         placed.y += y;
     }
@@ -248,7 +254,7 @@ void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &columns, const Bloc
             Block rest = take(row);
             while (rest.height > room()) {
                 auto [first, remainder] = splitBlock(rest, room());
-                flow.put(first, columnX(col), flow.y());
+                flow.put(std::move(first), columnX(col), flow.y());
                 flow.setY(flow.y() + first.height);
                 ++rowsInColumn;
                 rest = std::move(remainder);
@@ -256,7 +262,7 @@ void placeDownThenAcross(Flow &flow, Um x, const ColumnSpec &columns, const Bloc
                 if (flow.overflowed())
                     return;
             }
-            flow.put(rest, columnX(col), flow.y());
+            flow.put(std::move(rest), columnX(col), flow.y());
             flow.setY(flow.y() + rest.height);
             ++rowsInColumn;
             continue;
