@@ -8,6 +8,7 @@
 // a pass/fail check. "bench_report --outputs" runs only that last part.
 #include "BenchDemo.h"
 #include "ProcessFigures.h"
+#include "XlsxFloor.h"
 #include "data/ClientDataSet.h"
 #include "data/Query.h"
 #include "reportkit/GlyphTable.h"
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -64,7 +66,7 @@ qint64 cpuNs()
     return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-template<typename Work> qint64 cpuOf(Work &&work)
+template <typename Work> qint64 cpuOf(Work &&work)
 {
     const qint64 start = cpuNs();
     work();
@@ -180,7 +182,8 @@ QString handWrittenItems(const QList<qint64> &openings)
     const QString in = idList(openings);
     return QStringLiteral(
                "WITH recs AS MATERIALIZED (SELECT DISTINCT ID_REGISTRO_ABATE RID"
-               "   FROM \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" WHERE ID_HISTORICO_ABERTURA_CAMARA IN (%1)),"
+               "   FROM \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" WHERE ID_HISTORICO_ABERTURA_CAMARA IN "
+               "(%1)),"
                " rd AS (SELECT I.ID_REGISTRO_ABATE RID, I.BANDA B, I.VALOR_PH PH, H.MATURACAO = 1 MAT,"
                "   EXISTS (SELECT 1 FROM \"VELTO_PEC.HISTORICO_ANOMALIA\" A"
                "     JOIN \"VELTO_PEC.MOTIVO_DESCLASSIFICACAO\" M ON M.CODIGO = A.CODIGO_ANOMALIA"
@@ -192,8 +195,10 @@ QString handWrittenItems(const QList<qint64> &openings)
                "   JOIN \"VELTO_PEC.HISTORICO_ABERTURA_CAMARA\" H"
                "     ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
                "   WHERE I.ID_REGISTRO_ABATE IN (SELECT RID FROM recs) AND I.BANDA IN (1, 2)),"
-               " en AS MATERIALIZED (SELECT * FROM \"VELTO_PEC.DESTINO_ABATE\" WHERE ATIVO = 1 AND TIPO_DESTINO = 'P'),"
-               " conf AS MATERIALIZED (SELECT rd.RID, rd.B, en.ID_DESTINO_ABATE EID, en.PRIORIDADE PRI, en.SIGLA"
+               " en AS MATERIALIZED (SELECT * FROM \"VELTO_PEC.DESTINO_ABATE\" WHERE ATIVO = 1 AND "
+               "TIPO_DESTINO = 'P'),"
+               " conf AS MATERIALIZED (SELECT rd.RID, rd.B, en.ID_DESTINO_ABATE EID, en.PRIORIDADE PRI, "
+               "en.SIGLA"
                "   FROM rd, en WHERE rd.RN = 1 AND rd.PH IS NOT NULL"
                "   AND (rd.DQ = 0 OR en.ACEITA_DESCLASSIFICADA = 1)"
                "   AND CASE WHEN rd.MAT THEN"
@@ -321,8 +326,8 @@ qint64 layoutOnly(const r10::reportkit::Document &doc)
 void startPdf(QPdfWriter &writer, const r10::reportkit::Document &doc)
 {
     writer.setResolution(600);
-    writer.setPageSize(QPageSize(QSizeF(doc.pageWidth / 1000.0, doc.pageHeight / 1000.0), QPageSize::Millimeter,
-                                 QString(), QPageSize::ExactMatch));
+    writer.setPageSize(QPageSize(QSizeF(doc.pageWidth / 1000.0, doc.pageHeight / 1000.0),
+                                 QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
 }
 
@@ -483,6 +488,19 @@ void outputsAlone(const QString &program, const QTemporaryDir &dir)
         "xlsx / csv cpu %.2fx (target <= 1.2x); xlsx peak %.1f MiB against the pdf's %.1f MiB (target: not "
         "above)\n",
         ratio(xlsx.cpu, csv.cpu), xlsx.mib, pdf.mib);
+    // The limit of that ratio: the CSV's rows written by each writer alone.
+    const benchxlsx::Floor floor = benchxlsx::measure(
+        dir.filePath(QStringLiteral("alone.csv")), dir.path(),
+        [](const std::function<void()> &work) { return static_cast<long long>(cpuOf(work)); });
+    if (!floor.ok) {
+        std::printf("the workbook library alone: the run failed\n");
+        return;
+    }
+    const long long least = csv.cpu - floor.csvTextNs / 1000000 + floor.libraryNs / 1000000;
+    std::printf(
+        "limit: the same %d rows as CSV text %lldms, through the workbook library alone %lldms -> the "
+        "workbook run takes at least %lldms, %.2fx the CSV run\n",
+        floor.rows, ms(floor.csvTextNs), ms(floor.libraryNs), least, ratio(least, csv.cpu));
 }
 
 } // namespace
@@ -535,8 +553,8 @@ int main(int argc, char **argv)
         }
         const int pages = window.ppRelatorio()->PageCount();
         t.restart();
-        const qint64 pdfCpu =
-            cpuOf([&] { window.ppRelatorio()->WritePdf(dir.filePath(QStringLiteral("r-%1.pdf").arg(head))); });
+        const qint64 pdfCpu = cpuOf(
+            [&] { window.ppRelatorio()->WritePdf(dir.filePath(QStringLiteral("r-%1.pdf").arg(head))); });
         const qint64 pdf = t.elapsed();
         std::printf("%-6d %8d %6lldms %8lldms %7.2f %6lldms %7d %6.0f\n", head, halves,
                     static_cast<long long>(floor), static_cast<long long>(generation),
@@ -551,9 +569,10 @@ int main(int argc, char **argv)
         const r10::reportkit::Document &doc = window.ppRelatorio()->Pages();
         long long texts = 0;
         for (const auto &page : doc.pages)
-            texts += static_cast<long long>(std::count_if(page.items.begin(), page.items.end(), [](const auto &i) {
-                return i.kind == r10::reportkit::ItemKind::Text;
-            }));
+            texts +=
+                static_cast<long long>(std::count_if(page.items.begin(), page.items.end(), [](const auto &i) {
+                    return i.kind == r10::reportkit::ItemKind::Text;
+                }));
         qint64 layout = 0;
         const qint64 layoutCpu = cpuOf([&] { layout = layoutOnly(doc); });
         const QString ours = dir.filePath(QStringLiteral("ours-%1.pdf").arg(head));
@@ -585,8 +604,8 @@ int main(int argc, char **argv)
                     static_cast<long long>(QFileInfo(bare).size() / 1024));
         std::printf("       cpu time: floor %lldms, generation %lldms (%.2fx the floor), layout-only %lldms; "
                     "pdf %lldms; painting %lldms against the bare replay's %lldms, %.2fx\n",
-                    ms(floorCpu), ms(generationCpu), ratio(generationCpu, floorCpu), ms(layoutCpu), ms(pdfCpu),
-                    ms(paintingCpu), ms(replayCpu), ratio(paintingCpu, replayCpu));
+                    ms(floorCpu), ms(generationCpu), ratio(generationCpu, floorCpu), ms(layoutCpu),
+                    ms(pdfCpu), ms(paintingCpu), ms(replayCpu), ratio(paintingCpu, replayCpu));
     }
     std::printf("targets: statements <= 4x the hand-written query; generation <= 1.25x floor; painting <= "
                 "0.6x the bare replay; peak not above today's; linear in halves\n");

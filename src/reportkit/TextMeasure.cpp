@@ -39,9 +39,9 @@ bool hasLineBreak(QStringView text)
 struct TextMeasure::Entry
 {
     explicit Entry(const FontSpec &s)
-        : fontSpec(s), font(layoutFont(s)), fm(font),
-          rounded{static_cast<Um>(std::lround(fm.ascent())), static_cast<Um>(std::lround(fm.height())),
-                  static_cast<Um>(std::lround(fm.lineSpacing()))},
+        : fontSpec(s), font(layoutFont(s)), fm(font), rounded{static_cast<Um>(std::lround(fm.ascent())),
+                                                              static_cast<Um>(std::lround(fm.height())),
+                                                              static_cast<Um>(std::lround(fm.lineSpacing()))},
           glyphs(font)
     {
     }
