@@ -17,7 +17,12 @@ struct FontSpec
     bool bold = false;
     bool italic = false;
 
-    bool operator==(const FontSpec &) const = default;
+    bool operator==(const FontSpec &o) const
+    {
+        // Items copy their element's font, so equal families mostly share their characters.
+        return size == o.size && bold == o.bold && italic == o.italic &&
+               (family.constData() == o.family.constData() || family == o.family);
+    }
 };
 
 enum class ItemKind
