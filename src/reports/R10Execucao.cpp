@@ -73,7 +73,13 @@ R10Execucao::R10Execucao(data::Connection *connection, QObject *parent, R10Repor
     };
 }
 
-R10Execucao::~R10Execucao() = default;
+R10Execucao::~R10Execucao()
+{
+    // The openings go first (children go in the order they were made): the half carcasses,
+    // closed, have nothing to sort again when their master goes.
+    if (cds_RelatorioItem)
+        cds_RelatorioItem->Close();
+}
 
 data::Connection &R10Execucao::conexao() const
 {
