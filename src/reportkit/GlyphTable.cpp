@@ -241,8 +241,12 @@ bool GlyphTable::prepare(QStringView text, std::vector<quint32> &glyphs, std::ve
 
 struct GlyphTables::Entry
 {
-    explicit Entry(const FontSpec &s) : font(s), table(layoutFont(s)) { run.setRawFont(table.rawFont()); }
+    explicit Entry(const FontSpec &s) : font(s), layout(layoutFont(s)), table(layout)
+    {
+        run.setRawFont(table.rawFont());
+    }
     FontSpec font;
+    QFont layout;
     GlyphTable table;
     QGlyphRun run;
 };
@@ -263,6 +267,12 @@ GlyphTable &GlyphTables::forFont(const FontSpec &font)
     m_entries.push_back(std::make_unique<Entry>(font));
     m_last = m_entries.back().get();
     return m_last->table;
+}
+
+const QFont &GlyphTables::layoutFontOf(const FontSpec &font)
+{
+    forFont(font);
+    return m_last->layout;
 }
 
 bool GlyphTables::draw(QPainter &painter, const FontSpec &font, const QPointF &origin, const QString &text)

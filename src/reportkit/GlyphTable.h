@@ -61,6 +61,8 @@ public:
     ~GlyphTables();
 
     GlyphTable &forFont(const FontSpec &font);
+    // layoutFont(font), made once.
+    const QFont &layoutFontOf(const FontSpec &font);
 
     // Draws text with its baseline's start at origin, from the table when it can; false when
     // the text needs drawText.

@@ -45,7 +45,7 @@ void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter, 
         case ItemKind::Text: {
             if (!haveFont || !(item.font == currentSpec)) {
                 currentSpec = item.font;
-                painter.setFont(layoutFont(currentSpec));
+                painter.setFont(glyphs.layoutFontOf(currentSpec));
                 haveFont = true;
             }
             // Text takes only its colour from the pen: a frame's pen of that colour serves as
@@ -59,15 +59,21 @@ void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter, 
                     painter.drawText(origin, item.text);
                 break;
             }
-            painter.save();
-            if (item.clipped)
+            // A condensed text only needs its transform put back; a clipped one its clip too.
+            const QTransform before = painter.worldTransform();
+            if (item.clipped) {
+                painter.save();
                 painter.setClipRect(QRectF(item.x + item.boxDx, item.y + item.boxDy, item.boxW, item.boxH),
                                     Qt::IntersectClip);
+            }
             painter.translate(item.x, item.y + item.ascent);
             painter.scale(item.scale, 1.0);
             if (!glyphs.draw(painter, currentSpec, QPointF(0, 0), item.text))
                 painter.drawText(QPointF(0, 0), item.text);
-            painter.restore();
+            if (item.clipped)
+                painter.restore();
+            else
+                painter.setWorldTransform(before);
             break;
         }
         case ItemKind::Rect: {
