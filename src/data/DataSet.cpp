@@ -268,8 +268,9 @@ Field &DataSet::Fields(int index) const
 Field *DataSet::FindField(const QString &name) const
 {
     const QString wanted = name.trimmed();
+    // Looked up for every printed value: names of another length are passed over unread.
     for (const auto &f : m_fields)
-        if (f->FieldName().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (f->FieldName().size() == wanted.size() && f->FieldName().compare(wanted, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
 }
