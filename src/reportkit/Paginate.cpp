@@ -322,10 +322,10 @@ void placeAcrossThenDown(Flow &flow, Um x, const ColumnSpec &columns, const Bloc
         putAcross(*footer);
 }
 
-} // namespace
-
-void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
-                  const std::vector<Block> &rows, Um keepWithLast)
+// Both forms of placeColumns: Rows as placeDownThenAcross takes it.
+template <typename Rows>
+void placeColumnsOf(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
+                    Rows &rows, Um keepWithLast)
 {
     if (rows.empty() || flow.overflowed())
         return;
@@ -335,15 +335,18 @@ void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *head
         placeDownThenAcross(flow, x, columns, header, footer, rows, keepWithLast);
 }
 
+} // namespace
+
+void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
+                  const std::vector<Block> &rows, Um keepWithLast)
+{
+    placeColumnsOf(flow, x, columns, header, footer, rows, keepWithLast);
+}
+
 void placeColumns(Flow &flow, Um x, const ColumnSpec &columns, const Block *header, const Block *footer,
                   std::vector<Block> &&rows, Um keepWithLast)
 {
-    if (rows.empty() || flow.overflowed())
-        return;
-    if (columns.acrossFirst)
-        placeAcrossThenDown(flow, x, columns, header, footer, rows);
-    else
-        placeDownThenAcross(flow, x, columns, header, footer, rows, keepWithLast);
+    placeColumnsOf(flow, x, columns, header, footer, rows, keepWithLast);
 }
 
 } // namespace r10::reportkit
