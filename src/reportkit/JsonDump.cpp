@@ -45,13 +45,13 @@ public:
         m_out.append(QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
     }
     void boolean(bool value) { m_out.append(value ? "true" : "false"); }
-    void color(const std::optional<QColor> &c)
+    void color(const ItemColor &c)
     {
         if (!c) {
             m_out.append("null");
             return;
         }
-        string(c->name(QColor::HexRgb));
+        string((*c).name(QColor::HexRgb));
     }
     void string(const QString &s)
     {
