@@ -4,9 +4,128 @@
 #include "data/ValueConversion.h"
 #include "errors/Errors.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace r10::data {
+
+namespace {
+
+using Rows = std::vector<std::vector<QVariant>>;
+
+// A decimal as an integer of the same order: the sign bit flips the rest of the bits of a
+// negative. Zero has one key, as -0 and 0 compare equal.
+qint64 orderedBits(double d)
+{
+    if (d == 0)
+        d = 0;
+    qint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits < 0 ? bits ^ std::numeric_limits<qint64>::max() : bits;
+}
+
+// Reads the index values of the ordered rows, row after row, as integers that order as the values
+// compare, or says they can't be: a null, a NaN, another type, or two types in one field. A text
+// reads as its rank among the field's distinct texts.
+bool orderKeys(const Rows &rows, const std::vector<int> &order, const std::vector<int> &index,
+               std::vector<qint64> &keys)
+{
+    enum class Kind { Unknown, Whole, Decimal, Text };
+    const size_t width = index.size();
+    std::vector<Kind> kinds(width, Kind::Unknown);
+    std::vector<QHash<QString, qint64>> texts(width);
+    keys.clear();
+    keys.reserve(order.size() * width);
+    for (int r : order) {
+        const std::vector<QVariant> &row = rows[static_cast<size_t>(r)];
+        for (size_t k = 0; k < width; ++k) {
+            const QVariant &v = row[static_cast<size_t>(index[k])];
+            Kind kind;
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                kind = Kind::Whole;
+                break;
+            case QMetaType::Double:
+                kind = Kind::Decimal;
+                break;
+            case QMetaType::QString:
+                kind = Kind::Text;
+                break;
+            default:
+                return false;
+            }
+            if (kinds[k] != kind && kinds[k] != Kind::Unknown)
+                return false;
+            kinds[k] = kind;
+            if (v.isNull())
+                return false;
+            if (kind == Kind::Whole) {
+                keys.push_back(v.toLongLong());
+            } else if (kind == Kind::Decimal) {
+                const double d = *static_cast<const double *>(v.constData());
+                if (std::isnan(d))
+                    return false;
+                keys.push_back(orderedBits(d));
+            } else {
+                const QString &text = *static_cast<const QString *>(v.constData());
+                auto seen = texts[k].constFind(text);
+                if (seen == texts[k].constEnd())
+                    seen = texts[k].insert(text, texts[k].size());
+                keys.push_back(seen.value());
+            }
+        }
+    }
+    for (size_t k = 0; k < width; ++k) {
+        if (kinds[k] != Kind::Text)
+            continue;
+        std::vector<std::pair<QString, qint64>> distinct(texts[k].keyValueBegin(), texts[k].keyValueEnd());
+        std::sort(distinct.begin(), distinct.end(), [](const auto &a, const auto &b) {
+            return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
+        });
+        std::vector<qint64> rank(distinct.size());
+        for (size_t i = 0; i < distinct.size(); ++i)
+            rank[static_cast<size_t>(distinct[i].second)] = static_cast<qint64>(i);
+        for (size_t at = k; at < keys.size(); at += width)
+            keys[at] = rank[static_cast<size_t>(keys[at])];
+    }
+    return true;
+}
+
+// A stable sort by the index fields, whose values are read once into integer keys:
+// a sort compares each row some fifteen times, and each comparison of two variants would check
+// both for null and convert them again.
+template <typename Compare>
+void sortByIndex(const Rows &rows, std::vector<int> &order, const std::vector<int> &index,
+                 Compare byIndex)
+{
+    std::vector<qint64> keys;
+    if (!orderKeys(rows, order, index, keys)) {
+        std::stable_sort(order.begin(), order.end(), byIndex);
+        return;
+    }
+    const size_t width = index.size();
+    std::vector<int> position(order.size());
+    for (size_t i = 0; i < position.size(); ++i)
+        position[i] = static_cast<int>(i);
+    std::stable_sort(position.begin(), position.end(), [&](int a, int b) {
+        const qint64 *x = keys.data() + static_cast<size_t>(a) * width;
+        const qint64 *y = keys.data() + static_cast<size_t>(b) * width;
+        return std::lexicographical_compare(x, x + width, y, y + width);
+    });
+    std::vector<int> sorted(order.size());
+    for (size_t i = 0; i < position.size(); ++i)
+        sorted[i] = order[static_cast<size_t>(position[i])];
+    order.swap(sorted);
+}
+
+} // namespace
 
 ClientDataSet::ClientDataSet(QObject *parent) : DataSet(parent) {}
 
@@ -286,7 +405,7 @@ void ClientDataSet::RebuildView()
             m_ordered.resize(m_rows.size());
             for (size_t r = 0; r < m_rows.size(); ++r)
                 m_ordered[r] = static_cast<int>(r);
-            std::stable_sort(m_ordered.begin(), m_ordered.end(), byIndex);
+            sortByIndex(m_rows, m_ordered, index, byIndex);
             m_orderedValid = true;
         }
         const auto linkOrder = [&](int row) {
@@ -313,7 +432,7 @@ void ClientDataSet::RebuildView()
             m_view.push_back(static_cast<int>(r));
     }
     if (!index.empty())
-        std::stable_sort(m_view.begin(), m_view.end(), byIndex);
+        sortByIndex(m_rows, m_view, index, byIndex);
 }
 
 } // namespace r10::data

@@ -60,6 +60,44 @@ TEST(IndexFieldNames, ManyTiesKeepTheirArrivalOrder)
     EXPECT_EQ(ds->RecordCount(), 64);
 }
 
+TEST(IndexFieldNames, WholeNumberFieldsOrderAsNumbersFieldByField)
+{
+    // Wide, negative and tied whole numbers over two fields, as the integer keys read them.
+    const qint64 wide = 5'000'000'000;
+    auto ds = makeDataSet({{QStringLiteral("A"), FieldType::Int64},
+                           {QStringLiteral("B"), FieldType::Int32},
+                           {QStringLiteral("TAG"), FieldType::String, 5}},
+                          {{wide, 2, QStringLiteral("r1")},
+                           {-3, 9, QStringLiteral("r2")},
+                           {wide, -1, QStringLiteral("r3")},
+                           {7, 0, QStringLiteral("r4")},
+                           {-3, 9, QStringLiteral("r5")},
+                           {wide + 1, -50, QStringLiteral("r6")}});
+    ds->SetIndexFieldNames(QStringLiteral("A;B"));
+    EXPECT_EQ(column(*ds, QStringLiteral("TAG")), QStringList({"r2", "r5", "r4", "r3", "r1", "r6"}));
+
+    // A null among them orders first, as with any other field.
+    ds->Last();
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("A")).Clear();
+    ds->Post();
+    EXPECT_EQ(column(*ds, QStringLiteral("TAG")), QStringList({"r6", "r2", "r5", "r4", "r3", "r1"}));
+}
+
+TEST(IndexFieldNames, DecimalFieldsOrderAsNumbersAndZeroesTie)
+{
+    auto ds = makeDataSet({{QStringLiteral("D"), FieldType::Double}, {QStringLiteral("TAG"), FieldType::String, 5}},
+                          {{0.0, QStringLiteral("r1")},
+                           {-2.5, QStringLiteral("r2")},
+                           {1e300, QStringLiteral("r3")},
+                           {-0.0, QStringLiteral("r4")},
+                           {-1e-300, QStringLiteral("r5")},
+                           {3.25, QStringLiteral("r6")},
+                           {-1e300, QStringLiteral("r7")}});
+    ds->SetIndexFieldNames(QStringLiteral("D"));
+    EXPECT_EQ(column(*ds, QStringLiteral("TAG")), QStringList({"r7", "r2", "r5", "r1", "r4", "r6", "r3"}));
+}
+
 TEST(IndexFieldNames, PostedRowTakesItsPlaceAndStaysCurrent)
 {
     auto ds = makeDataSet({{QStringLiteral("N"), FieldType::Int32}}, {{30}, {10}});
