@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "HeapPolicy.h"
 
 #include <QTextStream>
 
@@ -26,6 +27,7 @@ int usage(QTextStream &out)
 
 int main(int argc, char **argv)
 {
+    r10::host::keepFreedMemoryForReuse();
     QTextStream err(stderr);
     if (argc < 2)
         return usage(err);
