@@ -20,6 +20,7 @@
 #include "reports/R10Statements.h"
 #include "reports/RMapaRegistroPHV6.h"
 #include "session/DatabaseRoutines.h"
+#include "tools/r10host/HeapPolicy.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -507,6 +508,8 @@ void outputsAlone(const QString &program, const QTemporaryDir &dir)
 
 int main(int argc, char **argv)
 {
+    // Timed as the host runs the report: the product's figures, and the limits beside them.
+    r10::host::keepFreedMemoryForReuse();
     benchdemo::preferOffscreen();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
