@@ -376,7 +376,7 @@ qint64 bareReplay(const r10::reportkit::Document &doc, const QString &file)
         for (const auto &item : page.items) {
             switch (item.kind) {
             case ItemKind::Text:
-                if (!haveFont || !(item.font == current)) {
+                if (!haveFont || !(*item.font == current)) {
                     current = item.font;
                     painter.setFont(r10::reportkit::layoutFont(current));
                     haveFont = true;

@@ -5,7 +5,6 @@
 #include "errors/Errors.h"
 
 #include <QHash>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -34,7 +33,13 @@ qint64 orderedBits(double d)
 bool orderKeys(const Rows &rows, const std::vector<int> &order, const std::vector<int> &index,
                std::vector<qint64> &keys)
 {
-    enum class Kind { Unknown, Whole, Decimal, Text };
+    enum class Kind
+    {
+        Unknown,
+        Whole,
+        Decimal,
+        Text
+    };
     const size_t width = index.size();
     std::vector<Kind> kinds(width, Kind::Unknown);
     std::vector<QHash<QString, qint64>> texts(width);
@@ -102,8 +107,7 @@ bool orderKeys(const Rows &rows, const std::vector<int> &order, const std::vecto
 // a sort compares each row some fifteen times, and each comparison of two variants would check
 // both for null and convert them again.
 template <typename Compare>
-void sortByIndex(const Rows &rows, std::vector<int> &order, const std::vector<int> &index,
-                 Compare byIndex)
+void sortByIndex(const Rows &rows, std::vector<int> &order, const std::vector<int> &index, Compare byIndex)
 {
     std::vector<qint64> keys;
     if (!orderKeys(rows, order, index, keys)) {

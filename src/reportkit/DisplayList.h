@@ -26,6 +26,23 @@ struct FontSpec
     }
 };
 
+// An item's font, held as a pointer to the one copy of each distinct font that items were made
+// with: a report has hundreds of thousands of items and a handful of fonts. The copies live as
+// long as the program, so an item never outlives its font.
+class ItemFont
+{
+public:
+    ItemFont();
+    ItemFont(const FontSpec &font);
+
+    const FontSpec &operator*() const { return *m_font; }
+    const FontSpec *operator->() const { return m_font; }
+    operator const FontSpec &() const { return *m_font; }
+
+private:
+    const FontSpec *m_font;
+};
+
 enum class ItemKind : std::uint8_t
 {
     Text,
@@ -69,7 +86,7 @@ struct DisplayItem
     Um w = 0;
     Um h = 0;
     QString text;
-    FontSpec font;
+    ItemFont font;
     double scale = 1.0; // text: horizontal condensing of the run
     Um ascent = 0;
     Um penWidth = 0;
@@ -84,7 +101,7 @@ struct DisplayItem
     ItemColor color; // text colour, or outline of rects and lines; none = no outline
     ItemColor fill;
     ItemKind kind = ItemKind::Text;
-    std::uint8_t align = 0; // alignment of deferred text inside its reserved box: 0 left, 1 centre, 2 right
+    std::uint8_t align = 0;   // alignment of deferred text inside its reserved box: 0 left, 1 centre, 2 right
     bool clipped : 1 = false; // text cut at its box's edges
 
     // "Página N de M" is only known after the last page: the text is filled in once generation

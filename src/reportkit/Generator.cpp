@@ -310,7 +310,7 @@ void Generator::resolvePageCount()
                                                       : TextAlign::Left;
             const Span reserved{item.x + item.boxDx, item.boxW};
             const LineFit fit =
-                fitLine(m_text.width(item.font, text), reserved, align, item.autoSize, item.font.size);
+                fitLine(m_text.width(item.font, text), reserved, align, item.autoSize, item.font->size);
             item.text = visiblePart(item.font, text, fit);
             item.x = fit.run.left;
             item.w = fit.run.width;

@@ -181,16 +181,16 @@ void writeItem(JsonOut &j, const DisplayItem &item)
         j.key("font");
         j.raw("{");
         j.key("bold");
-        j.boolean(item.font.bold);
+        j.boolean(item.font->bold);
         j.raw(",");
         j.key("family");
-        j.string(item.font.family);
+        j.string(item.font->family);
         j.raw(",");
         j.key("italic");
-        j.boolean(item.font.italic);
+        j.boolean(item.font->italic);
         j.raw(",");
         j.key("size");
-        j.number(item.font.size);
+        j.number(item.font->size);
         j.raw("},");
     }
     j.key("h");

@@ -38,15 +38,13 @@ void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter, 
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     const double deviceScale = std::abs(painter.worldTransform().m11());
-    FontSpec currentSpec;
-    bool haveFont = false;
+    const FontSpec *current = nullptr; // equal fonts are one copy: the address tells a change
     for (const DisplayItem &item : page.items) {
         switch (item.kind) {
         case ItemKind::Text: {
-            if (!haveFont || !(item.font == currentSpec)) {
-                currentSpec = item.font;
-                painter.setFont(glyphs.layoutFontOf(currentSpec));
-                haveFont = true;
+            if (&*item.font != current) {
+                current = &*item.font;
+                painter.setFont(glyphs.layoutFontOf(*current));
             }
             // Text takes only its colour from the pen: a frame's pen of that colour serves as
             // well, which spares every device (a PDF most) a change of state per text.
@@ -55,7 +53,7 @@ void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter, 
                 painter.setPen(color);
             if (item.scale == 1.0 && !item.clipped) {
                 const QPointF origin(item.x, item.y + item.ascent);
-                if (!glyphs.draw(painter, currentSpec, origin, item.text))
+                if (!glyphs.draw(painter, *current, origin, item.text))
                     painter.drawText(origin, item.text);
                 break;
             }
@@ -68,7 +66,7 @@ void paintDisplayPage(const Document &doc, const Page &page, QPainter &painter, 
             }
             painter.translate(item.x, item.y + item.ascent);
             painter.scale(item.scale, 1.0);
-            if (!glyphs.draw(painter, currentSpec, QPointF(0, 0), item.text))
+            if (!glyphs.draw(painter, *current, QPointF(0, 0), item.text))
                 painter.drawText(QPointF(0, 0), item.text);
             if (item.clipped)
                 painter.restore();

@@ -39,7 +39,7 @@ Extent extentOf(const DisplayItem &item, reportkit::TextMeasure &measure)
 // header's filter lines ("Câmara: <Todas>"): those are no section.
 bool isSectionCaption(const DisplayItem &item)
 {
-    return isText(item, kCamara) && item.font.size > 8.0;
+    return isText(item, kCamara) && item.font->size > 8.0;
 }
 
 // The chamber named on the section caption's line: the first text to its right.

@@ -86,14 +86,15 @@ TEST(IndexFieldNames, WholeNumberFieldsOrderAsNumbersFieldByField)
 
 TEST(IndexFieldNames, DecimalFieldsOrderAsNumbersAndZeroesTie)
 {
-    auto ds = makeDataSet({{QStringLiteral("D"), FieldType::Double}, {QStringLiteral("TAG"), FieldType::String, 5}},
-                          {{0.0, QStringLiteral("r1")},
-                           {-2.5, QStringLiteral("r2")},
-                           {1e300, QStringLiteral("r3")},
-                           {-0.0, QStringLiteral("r4")},
-                           {-1e-300, QStringLiteral("r5")},
-                           {3.25, QStringLiteral("r6")},
-                           {-1e300, QStringLiteral("r7")}});
+    auto ds =
+        makeDataSet({{QStringLiteral("D"), FieldType::Double}, {QStringLiteral("TAG"), FieldType::String, 5}},
+                    {{0.0, QStringLiteral("r1")},
+                     {-2.5, QStringLiteral("r2")},
+                     {1e300, QStringLiteral("r3")},
+                     {-0.0, QStringLiteral("r4")},
+                     {-1e-300, QStringLiteral("r5")},
+                     {3.25, QStringLiteral("r6")},
+                     {-1e300, QStringLiteral("r7")}});
     ds->SetIndexFieldNames(QStringLiteral("D"));
     EXPECT_EQ(column(*ds, QStringLiteral("TAG")), QStringList({"r7", "r2", "r5", "r1", "r4", "r6", "r3"}));
 }

@@ -207,10 +207,10 @@ QJsonObject qtItem(const DisplayItem &item)
             o.insert(QStringLiteral("scale"), std::round(item.scale * 1000.0) / 1000.0);
         if (item.clipped)
             o.insert(QStringLiteral("clipped"), true);
-        o.insert(QStringLiteral("font"), QJsonObject{{QStringLiteral("family"), item.font.family},
-                                                     {QStringLiteral("size"), item.font.size},
-                                                     {QStringLiteral("bold"), item.font.bold},
-                                                     {QStringLiteral("italic"), item.font.italic}});
+        o.insert(QStringLiteral("font"), QJsonObject{{QStringLiteral("family"), item.font->family},
+                                                     {QStringLiteral("size"), item.font->size},
+                                                     {QStringLiteral("bold"), item.font->bold},
+                                                     {QStringLiteral("italic"), item.font->italic}});
     }
     if (item.kind == ItemKind::Rect || item.kind == ItemKind::Line)
         o.insert(QStringLiteral("pen"), item.penWidth);
@@ -239,9 +239,11 @@ TEST(JsonDump, SameBytesAsQtsJsonWriter)
         item.w = n * 1000;
         item.boxDx = -n;
         item.boxW = 12345;
-        item.font.size = n % 2 ? 7.5 : 8.0;
-        item.font.italic = n % 3 == 0;
-        item.font.family = n == 2 ? QStringLiteral("Liberation \"Sans\"") : QStringLiteral("Arial");
+        FontSpec font;
+        font.size = n % 2 ? 7.5 : 8.0;
+        font.italic = n % 3 == 0;
+        font.family = n == 2 ? QStringLiteral("Liberation \"Sans\"") : QStringLiteral("Arial");
+        item.font = font;
         item.scale = n == 3 ? 0.88649 : (n == 4 ? 0.1 : 1.0);
         item.clipped = n == 5;
         item.color = n == 1 ? std::optional<QColor>() : std::optional<QColor>(QColor(n * 30, 16, 255));
