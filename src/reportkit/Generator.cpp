@@ -8,7 +8,6 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -146,9 +145,7 @@ private:
     TextMeasure m_text;
     Um m_freshTop = 0;
     int m_detailsOnPage = 0;
-    // The page being laid out gathers its items here: a buffer kept from page to page, so
-    // its memory is mapped and warm when a page grows block by block.
-    std::vector<DisplayItem> m_gathering;
+    size_t m_largestPage = 0; // items on the fullest page so far
     // The printable area across the band being rendered, in its own coordinates.
     Span m_area;
     // Designed bottom of the band or region whose elements are being rendered.
@@ -249,7 +246,9 @@ void Generator::startPage()
 {
     Page page;
     page.number = m_doc.pageCount() + 1;
-    page.items.swap(m_gathering);
+    // A page holds at most about as many items as the fullest one so far: room for them up
+    // front spares growing the page block by block, each growth moving every item again.
+    page.items.reserve(m_largestPage);
     m_doc.pages.push_back(std::move(page));
     m_detailsOnPage = 0;
 
@@ -287,12 +286,11 @@ void Generator::endPage()
                        m_report.PageHeight() - m_report.MarginBottom - footer->Height);
         }
     }
-    // Every page of the report is held until it is painted: it keeps exactly its items.
+    // Every page of the report is held until it is painted: no slack left from growing it.
     std::vector<DisplayItem> &items = m_doc.pages.back().items;
-    m_gathering.swap(items);
-    items = std::vector<DisplayItem>(std::make_move_iterator(m_gathering.begin()),
-                                     std::make_move_iterator(m_gathering.end()));
-    m_gathering.clear();
+    m_largestPage = std::max(m_largestPage, items.size());
+    if (items.capacity() > items.size() + items.size() / 16)
+        items.shrink_to_fit();
     if (m_pageDone)
         m_pageDone(m_doc.pageCount());
 }
