@@ -1,8 +1,9 @@
 // The pH report on a demo day at 5,000 and 10,000 head: the report's statements run alone with
 // the run's parameters (the floor), the full generation with every band event, and the PDF.
 // Beside each stage, in the same run, what the same work costs at best here: one hand-written
-// SQLite query of the same item rows, a layout-only pass over the same texts and a bare
-// QPdfWriter drawText replay of the same pages; each as a ratio, so a change is judged in one
+// SQLite query of the same item rows, a layout-only pass over the same texts, the same items
+// written into fresh page memory and a bare QPdfWriter drawText replay of the same pages; each as
+// a ratio, so a change is judged in one
 // sitting. Then each file output alone, in a process of its own so that each peak is its own:
 // the workbook against the CSV (time) and the PDF (peak memory). Prints figures side by side; not
 // a pass/fail check. "bench_report --outputs" runs only that last part.
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -324,6 +326,33 @@ qint64 layoutOnly(const r10::reportkit::Document &doc)
     return placed == -1 ? 0 : ns; // keeps the loop from being optimised away
 }
 
+// The generated pages' items written, page by page, into memory of their own, as generation must
+// put them somewhere the painting finds them: what holding the pages costs before any of their
+// content is worked out. Most of it, on a virtual machine, is the system mapping fresh memory in.
+qint64 freshPages(const r10::reportkit::Document &doc)
+{
+    struct alignas(r10::reportkit::DisplayItem) Raw
+    {
+        unsigned char bytes[sizeof(r10::reportkit::DisplayItem)];
+    };
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::vector<Raw>> pages;
+    pages.reserve(doc.pages.size());
+    unsigned char fill = 0;
+    for (const auto &page : doc.pages) {
+        std::vector<Raw> &items = pages.emplace_back();
+        items.reserve(page.items.size());
+        for (size_t i = 0; i < page.items.size(); ++i) {
+            Raw raw;
+            std::memset(raw.bytes, ++fill, sizeof raw.bytes);
+            items.push_back(raw);
+        }
+    }
+    const qint64 ns = t.nsecsElapsed();
+    return pages.empty() || pages.front().empty() || pages.front().front().bytes[0] != 0 ? ns : ns + 1;
+}
+
 void startPdf(QPdfWriter &writer, const r10::reportkit::Document &doc)
 {
     writer.setResolution(600);
@@ -578,6 +607,10 @@ int main(int argc, char **argv)
                 }));
         qint64 layout = 0;
         const qint64 layoutCpu = cpuOf([&] { layout = layoutOnly(doc); });
+        long long items = 0;
+        for (const auto &page : doc.pages)
+            items += static_cast<long long>(page.items.size());
+        const qint64 fresh = freshPages(doc);
         const QString ours = dir.filePath(QStringLiteral("ours-%1.pdf").arg(head));
         const QString bare = dir.filePath(QStringLiteral("bare-%1.pdf").arg(head));
         // Interleaved twice, the better of each kept: the machine's noise hits both alike.
@@ -600,6 +633,11 @@ int main(int argc, char **argv)
         std::printf("               layout-only pass over %lld texts %lldms -> generation less statements "
                     "%lldms, %.1fx\n",
                     texts, ms(layout), ms(layoutPart), ratio(layoutPart, layout));
+        std::printf("               the same %lld items of %d bytes written into fresh page memory %lldms, "
+                    "%.0f%% of generation less statements\n",
+                    items, static_cast<int>(sizeof(r10::reportkit::DisplayItem)), ms(fresh),
+                    100.0 * static_cast<double>(fresh) /
+                        static_cast<double>(std::max<qint64>(layoutPart, 1)));
         std::printf("               bare QPdfWriter drawText replay %lldms -> our painting %lldms, %.2fx "
                     "(files %lld / %lld KiB)\n",
                     ms(replay), ms(painting), ratio(painting, replay),
