@@ -20,7 +20,7 @@ struct FontSpec
 
     bool operator==(const FontSpec &o) const
     {
-        // Items copy their element's font, so equal families mostly share their characters.
+        // Fonts are copies of a few designed ones, so equal families mostly share their characters.
         return size == o.size && bold == o.bold && italic == o.italic &&
                (family.constData() == o.family.constData() || family == o.family);
     }
